@@ -1,0 +1,93 @@
+// The main form: the program's one long-lived object. It loads the settings,
+// starts the watch, polls once a second, and is itself the notice that a capture
+// shows for three ticks. At exit it writes the settings back.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "capture/IEWall.h"
+#include "classlib/Form.h"
+#include "classlib/Image.h"
+#include "classlib/IniFile.h"
+#include "classlib/Label.h"
+#include "classlib/PaintBox.h"
+#include "classlib/Panel.h"
+#include "classlib/PopupMenu.h"
+#include "classlib/Timer.h"
+
+// The notification-icon record in its first form, the one every shell accepts:
+// 88 bytes in the 32-bit build.
+struct NotifyIconDataV1 {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  HICON hIcon;
+  CHAR szTip[64];
+};
+#ifndef _WIN64
+static_assert(sizeof(NotifyIconDataV1) == 88, "the first form of the record is 88 bytes");
+#endif
+
+// The tray icon's callback message; the mouse message comes in the long parameter.
+const UINT WM_TRAYICON = WM_USER + 100;
+
+class TfrmMain : public TForm {
+ public:
+  TfrmMain();
+
+ protected:
+  void FormCreate() override;
+  void FormDestroy() override;
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void StartWatch();
+  void timMainTimer();
+  LRESULT WMSessionQuery(WPARAM wParam, LPARAM lParam);
+  void ShowNotice();
+  void pbxBasePaint(HDC dc);
+
+  // Settings, in option.ini beside the executable.
+  void LoadSettings();
+  void SaveSettings();
+
+  // The tray icon and its menu.
+  void BuildTrayMenu();
+  void AddTrayIcon();
+  void DeleteTrayIcon();
+  void WMTrayIcon(LPARAM mouseMessage);
+  bool HandleTrayMessage(UINT message, LPARAM lParam);
+  void mniOpenFolderClick();
+  void mniPreferenceClick();
+  void mniVersionClick();
+  void mniExitClick();
+
+  // The notice's contents. The paint box, the label and the image are drawn in
+  // this order, each over the one before; the message panel is a window above them.
+  TPanel pnlBase;
+  TPaintBox pbxBase;
+  TLabel lblFileName;
+  TImage imgPreview;
+  TPanel pnlMessage;
+  TTimer timMain;
+  TPopupMenu pmenuMain;
+
+  std::string FIniFileName;
+  std::unique_ptr<TIEWall> FWall;
+  std::string FSaveDir;
+  std::unique_ptr<TIniFile> FIniFile;
+  std::int32_t FGrStart = 0;
+  std::int32_t FGrEnd = 0;
+  bool FFileExists = false;
+  FILETIME FFileAge{};
+  NotifyIconDataV1 FNotifyIconData{};
+  std::int32_t FTickCount = 0;
+};
+
+extern TfrmMain* frmMain;

@@ -1,0 +1,51 @@
+// The main form's settings: read once at start-up, written once at exit.
+#include "app/MainForm.h"
+
+#include "capture/PublicFunctions.h"
+#include "classlib/Exceptions.h"
+#include "classlib/MessageDialog.h"
+
+namespace {
+
+const char kSection[] = "General";
+// Stands for "no colour stored": outside the 24-bit range.
+const std::int32_t kNoColor = 0x1FFFFFF;
+const std::int32_t kDefaultGrStart = 0xC08000;
+const std::int32_t kDefaultGrEnd = 0xFFFFFF;
+
+}  // namespace
+
+void TfrmMain::LoadSettings() {
+  FIniFileName = GetAppDir() + "option.ini";
+  FIniFile = std::make_unique<TIniFile>(FIniFileName);
+
+  FFileExists = FIniFile->ReadBool(kSection, "FileExists", false);
+  FFileAge.dwLowDateTime = static_cast<DWORD>(FIniFile->ReadInteger(kSection, "FileAgeL", 0));
+  FFileAge.dwHighDateTime = static_cast<DWORD>(FIniFile->ReadInteger(kSection, "FileAgeH", 0));
+  FGrStart = FIniFile->ReadInteger(kSection, "GrStart", kNoColor);
+  FGrEnd = FIniFile->ReadInteger(kSection, "GrEnd", kNoColor);
+  FSaveDir = FIniFile->ReadString(kSection, "SaveDir", "");
+
+  if (FGrStart == kNoColor) FGrStart = kDefaultGrStart;
+  if (FGrEnd == kNoColor) FGrEnd = kDefaultGrEnd;
+
+  if (DirectoryExists(FSaveDir)) return;
+  MessageDlg("壁紙保存ディレクトリの設定を初期化します。", TMsgDlgType::mtWarning);
+  FSaveDir = GetPersonalDir() + "My Pictures\\";
+  if (!DirectoryExists(FSaveDir) && !::CreateDirectoryA(FSaveDir.c_str(), nullptr)) {
+    throw EInOutError(static_cast<int>(::GetLastError()));
+  }
+}
+
+void TfrmMain::SaveSettings() {
+  FIniFile->WriteInteger(kSection, "GrStart", FGrStart);
+  FIniFile->WriteInteger(kSection, "GrEnd", FGrEnd);
+  // Without a watcher (start-up failed before it was made) the stored state is
+  // left as it is, so nothing recorded by the last run is lost.
+  if (FWall) {
+    FIniFile->WriteBool(kSection, "FileExists", FWall->FFileExists);
+    FIniFile->WriteInteger(kSection, "FileAgeL", static_cast<std::int32_t>(FWall->FFileAge.dwLowDateTime));
+    FIniFile->WriteInteger(kSection, "FileAgeH", static_cast<std::int32_t>(FWall->FFileAge.dwHighDateTime));
+  }
+  FIniFile->WriteString(kSection, "SaveDir", FSaveDir);
+}

@@ -1,0 +1,87 @@
+// The main form's icon in the notification area and its popup menu: the program's
+// only handle for the user.
+#include "app/MainForm.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "capture/PublicFunctions.h"
+#include "ui/VersionForm.h"
+
+namespace {
+
+// The tip, copied over the whole field: the name, then zero bytes to its end.
+const char kTrayTip[64] = "Tapestra";
+
+// Explorer broadcasts this when it has (re)created the taskbar; every icon of the
+// notification area is gone by then and must be added again.
+UINT TaskbarCreatedMessage() {
+  static const UINT message = ::RegisterWindowMessageA("TaskbarCreated");
+  return message;
+}
+
+}  // namespace
+
+void TfrmMain::BuildTrayMenu() {
+  pmenuMain.Add("壁紙フォルダを開く(&O)", [this] { mniOpenFolderClick(); });
+  pmenuMain.Add("-");
+  pmenuMain.Add("設定(&P)", [this] { mniPreferenceClick(); });
+  pmenuMain.Add("バージョン情報(&V)", [this] { mniVersionClick(); });
+  pmenuMain.Add("-");
+  pmenuMain.Add("終了(&X)", [this] { mniExitClick(); });
+}
+
+void TfrmMain::AddTrayIcon() {
+  FNotifyIconData.cbSize = sizeof FNotifyIconData;
+  FNotifyIconData.hWnd = Handle();
+  FNotifyIconData.uID = 1;
+  FNotifyIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  FNotifyIconData.uCallbackMessage = WM_TRAYICON;
+  FNotifyIconData.hIcon = reinterpret_cast<HICON>(::SendMessageA(Handle(), WM_GETICON, ICON_SMALL, 0));
+  std::memcpy(FNotifyIconData.szTip, kTrayTip, sizeof FNotifyIconData.szTip);
+  ::Shell_NotifyIconA(NIM_ADD, reinterpret_cast<NOTIFYICONDATAA*>(&FNotifyIconData));
+}
+
+void TfrmMain::DeleteTrayIcon() {
+  ::Shell_NotifyIconA(NIM_DELETE, reinterpret_cast<NOTIFYICONDATAA*>(&FNotifyIconData));
+}
+
+void TfrmMain::WMTrayIcon(LPARAM mouseMessage) {
+  if (mouseMessage != WM_RBUTTONDOWN) return;
+  POINT cursor;
+  ::GetCursorPos(&cursor);
+  // The menu only closes on a click elsewhere when its owner is the foreground window.
+  ::SetForegroundWindow(Handle());
+  pmenuMain.Popup(Handle(), cursor);
+}
+
+bool TfrmMain::HandleTrayMessage(UINT message, LPARAM lParam) {
+  if (message == WM_TRAYICON) {
+    WMTrayIcon(lParam);
+    return true;
+  }
+  if (message == TaskbarCreatedMessage()) {
+    AddTrayIcon();
+    return true;
+  }
+  return false;
+}
+
+void TfrmMain::mniOpenFolderClick() {
+  // The folder text comes from option.ini or the options dialog: "open" on the
+  // name of a program or document would run it, so only a folder is opened.
+  if (!DirectoryExists(FSaveDir)) return;
+  ::ShellExecuteA(Handle(), "open", FSaveDir.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TfrmMain::mniVersionClick() {
+  // Chosen again while the dialog is open: bring that one to the front.
+  if (frmVersion->Visible()) {
+    ::SetForegroundWindow(frmVersion->Handle());
+    return;
+  }
+  frmVersion->ShowModal();
+}
+
+void TfrmMain::mniExitClick() { Close(); }

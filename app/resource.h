@@ -1,0 +1,9 @@
+// Resource identifiers of the executable.
+#pragma once
+
+// The application icon (32 by 32) shown for the program file.
+#define IDI_MAINICON 1
+// The main form's own icon (16 by 16): the notice's and the tray's picture.
+#define IDI_FORMICON 100
+// The About dialog's picture (200 by 41, 24 bits per pixel).
+#define IDB_ABOUT 200

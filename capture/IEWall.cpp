@@ -1,0 +1,82 @@
+#include "capture/IEWall.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "capture/ArchiveName.h"
+#include "capture/PublicFunctions.h"
+#include "capture/WatchState.h"
+#include "classlib/Bitmap.h"
+#include "classlib/Exceptions.h"
+#include "classlib/FileStream.h"
+#include "classlib/Handle.h"
+#include "classlib/PathText.h"
+
+namespace {
+
+const char kWallFileName[] = "Microsoft\\Internet Explorer\\Internet Explorer 壁紙.bmp";
+
+std::uint64_t ToUInt64(const FILETIME& time) {
+  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+FILETIME ToFileTime(std::uint64_t value) {
+  return FILETIME{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
+}
+
+// The file's last-write time, read from the file itself while it is held open
+// with no sharing; nothing when it cannot be opened or its time read.
+std::optional<std::uint64_t> ReadLastWriteTime(const std::string& fileName) {
+  FileHandle file(
+      ::CreateFileA(fileName.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FILETIME lastWrite;
+  if (!file || !::GetFileTime(file.get(), nullptr, nullptr, &lastWrite)) return std::nullopt;
+  return ToUInt64(lastWrite);
+}
+
+std::string TodayArchiveDate() {
+  SYSTEMTIME now;
+  ::GetLocalTime(&now);
+  return FormatArchiveDate(now.wYear, now.wMonth, now.wDay);
+}
+
+}  // namespace
+
+std::string TIEWall::GetWallFileName() const {
+  const std::string base = GetAppDataDir();
+  return base.empty() ? std::string() : base + kWallFileName;
+}
+
+bool TIEWall::WallFileExists() const { return FileExists(GetWallFileName()); }
+
+bool TIEWall::WallDirExists() const {
+  return DirectoryExists(ExtractFilePath(GetWallFileName(), &IsSystemLeadByte));
+}
+
+bool TIEWall::IsAvailable() const { return WallDirExists(); }
+
+bool TIEWall::IsUpdated() {
+  if (!WallFileExists()) return false;
+  std::uint64_t age = ToUInt64(FFileAge);
+  const bool updated = RecordWallSighting(FFileExists, age, ReadLastWriteTime(GetWallFileName()));
+  FFileAge = ToFileTime(age);
+  return updated;
+}
+
+std::string TIEWall::SaveWall(const std::string& folder) const {
+  TBitmap picture;
+  picture.LoadFromFile(GetWallFileName());
+  const std::string date = TodayArchiveDate();
+  for (std::uint32_t counter = 1;; ++counter) {
+    const std::string name = ArchiveFileName(folder, date, counter);
+    if (FileExists(name)) continue;
+    // The probe and the creation are two steps: another program may take the name
+    // in between, and then the next counter is tried rather than the file replaced.
+    TNewFile file(name);
+    if (file.Result() == TNewFile::Outcome::NameTaken) continue;
+    if (file.Result() == TNewFile::Outcome::Failed) throw EFCreateError(name);
+    picture.SaveToStream(file);
+    file.Keep();
+    return name;
+  }
+}

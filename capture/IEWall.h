@@ -1,0 +1,30 @@
+// The wallpaper watcher: where the browser writes the picture it makes the desktop
+// wallpaper, whether that file has changed since it was last seen, and the copy of
+// each new picture into the archive folder under the next free date-based name.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class TIEWall {
+ public:
+  TIEWall(bool fileExists, FILETIME fileAge) : FFileExists(fileExists), FFileAge(fileAge) {}
+
+  std::string GetWallFileName() const;
+  bool WallFileExists() const;
+  bool WallDirExists() const;
+
+  // Watching is possible: the browser's folder exists.
+  bool IsAvailable() const;
+  // The watched file has been seen for the first time or has a later last-write
+  // time than the one recorded; the new state is recorded before this returns.
+  bool IsUpdated();
+  // Copies the picture into the folder (which ends in a backslash) under the lowest
+  // free name for today and returns that name. Never replaces an existing file.
+  std::string SaveWall(const std::string& folder) const;
+
+  // The watcher's state, read by the owner when it writes the settings.
+  bool FFileExists;
+  FILETIME FFileAge;
+};

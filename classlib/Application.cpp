@@ -1,0 +1,46 @@
+#include "classlib/Application.h"
+
+#include "classlib/Exceptions.h"
+#include "classlib/Form.h"
+
+namespace {
+TApplication theApplication;
+}  // namespace
+
+TApplication* Application = &theApplication;
+
+void TApplication::Initialize() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &::DefWindowProcA;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.lpszClassName = "TApplication";
+  ::RegisterClassA(&wc);
+  handle_.reset(::CreateWindowExA(0, "TApplication", title_.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0,
+                                  nullptr, nullptr, wc.hInstance, nullptr));
+}
+
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  if (Handle()) ::SetWindowTextA(Handle(), title.c_str());
+}
+
+void TApplication::Run() {
+  if (showMainForm_ && MainForm()) MainForm()->Show();
+  MSG msg;
+  while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  EndSession();
+  while (!forms_.empty()) forms_.pop_back();
+}
+
+void TApplication::EndSession() {
+  for (auto form = forms_.rbegin(); form != forms_.rend(); ++form) (*form)->DoDestroy();
+}
+
+void TApplication::Terminate() { ::PostQuitMessage(0); }
+
+void TApplication::HandleException(const std::exception& error) {
+  ::MessageBoxA(nullptr, ErrorBoxText(error.what()).c_str(), title_.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}

@@ -1,0 +1,23 @@
+// A Windows bitmap file loaded for copying. Loading reads and checks everything
+// up to the pixel data, so every load failure shows before anything is written;
+// saving writes the headers anew and passes the pixel data through from the still
+// open source in chunks, so a large picture is never held in memory.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "classlib/BitmapCodec.h"
+#include "classlib/FileStream.h"
+
+class TBitmap {
+ public:
+  // Raises EFOpenError, EInvalidGraphic or EReadError.
+  void LoadFromFile(const std::string& fileName);
+  // Raises EWriteError when the sink fails.
+  void SaveToStream(bmp::ByteSink& sink);
+
+ private:
+  std::unique_ptr<TFileSource> source_;
+  bmp::BitmapHeaders headers_;
+};

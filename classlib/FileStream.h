@@ -1,0 +1,53 @@
+// Files as byte streams for the bitmap codec.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "classlib/BitmapCodec.h"
+#include "classlib/Handle.h"
+
+// An existing file opened for reading; others may read it meanwhile but not write it.
+class TFileSource : public bmp::ByteSource {
+ public:
+  // Raises EFOpenError when the file cannot be opened.
+  explicit TFileSource(const std::string& fileName);
+  std::size_t Read(void* buffer, std::size_t count) override;
+
+  // Where the next read starts, counted from the start of the file.
+  std::uint64_t Position() const { return position_; }
+  // Moves the next read to an offset; false when the system refuses.
+  bool Seek(std::uint64_t offset);
+  // The file's size in bytes; 0 when it cannot be read.
+  std::uint64_t Size() const;
+
+ private:
+  FileHandle file_;
+  std::uint64_t position_ = 0;
+};
+
+// A new file, created only if no file of that name exists and shared with no one
+// while it is written. Unless Keep is called, the destructor deletes it again, so
+// a write that fails part-way leaves nothing behind.
+class TNewFile : public bmp::ByteSink {
+ public:
+  enum class Outcome { Created, NameTaken, Failed };
+
+  explicit TNewFile(std::string fileName);
+  ~TNewFile() override;
+  TNewFile(const TNewFile&) = delete;
+  TNewFile& operator=(const TNewFile&) = delete;
+
+  Outcome Result() const { return outcome_; }
+  const std::string& FileName() const { return fileName_; }
+
+  // Raises EWriteError when the bytes cannot all be written.
+  void Write(const void* buffer, std::size_t count) override;
+  // Closes the file and keeps it.
+  void Keep();
+
+ private:
+  std::string fileName_;
+  FileHandle file_;
+  Outcome outcome_;
+};

@@ -1,0 +1,63 @@
+// Top-level windows built from a form design: a caption, a border style, a client
+// size and a screen place in design pixels, and the form's font.
+#pragma once
+
+#include "classlib/Control.h"
+
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+enum class TBorderStyle {
+  Dialog,      // pop-up with caption and dialog frame, not resizable
+  ToolWindow,  // small caption with only a close box, not resizable
+};
+
+struct FormDesign {
+  const char* className;
+  const char* caption;
+  TBorderStyle border;
+  int left;
+  int top;
+  int clientWidth;
+  int clientHeight;
+  const char* fontFace = "ＭＳ Ｐゴシック";
+  int fontHeight = 12;
+};
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(const FormDesign& design);
+
+  void Show();
+  void Hide();
+  // The close command: a modal form ends with mrCancel, the main form ends the
+  // program, any other form hides.
+  void Close();
+  // Shows the form with every other window of the program disabled and runs a
+  // message loop (ticks and paints go on) until a modal result is set. A quit
+  // request ends it with mrCancel and is passed on to the outer loop.
+  int ShowModal();
+  bool Modal() const { return modal_; }
+  void SetModalResult(int result) { modalResult_ = result; }
+  int ModalResult() const { return modalResult_; }
+
+  void SetIcon(HICON icon);
+
+  // Run by the application after construction and before destruction (once, also
+  // when the session ends first); an exception in either is shown by the default
+  // error box and the program goes on.
+  void DoCreate();
+  void DoDestroy();
+
+ protected:
+  virtual void FormCreate() {}
+  virtual void FormDestroy() {}
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The button that Enter presses (its control id).
+  void SetDefaultButton(int id) { defaultButton_ = id; }
+
+ private:
+  bool destroyed_ = false;
+  bool modal_ = false;
+  int modalResult_ = mrNone;
+  int defaultButton_ = 0;
+};

@@ -1,0 +1,16 @@
+#include "classlib/PaintBox.h"
+
+TPaintBox::TPaintBox(TWinControl& parent, int left, int top, int width, int height) : TGraphicControl(parent) {
+  SetBounds(left, top, width, height);
+}
+
+void TPaintBox::Paint(HDC dc) {
+  if (OnPaint) OnPaint(dc);
+}
+
+void TPaintBox::PaintNow() {
+  HWND window = Parent().Handle();
+  HDC dc = ::GetDC(window);
+  PaintOnParent(dc);
+  ::ReleaseDC(window, dc);
+}

@@ -1,0 +1,119 @@
+#include "classlib/PreviewPicture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "classlib/BitmapCodec.h"
+#include "classlib/Exceptions.h"
+#include "classlib/FileStream.h"
+#include "classlib/PreviewRows.h"
+
+namespace {
+
+// A BITMAPINFO with room for the bit-field masks and a full colour table.
+struct DibInfo {
+  BITMAPINFOHEADER header;
+  DWORD masksAndColors[3 + 256];
+};
+
+// How the system is to read pixel data of `picture`: `rows` high (negative when
+// the rows run from the top down), `imageBytes` of it.
+DibInfo DescribePixels(const bmp::Picture& picture, LONG rows, std::uint64_t imageBytes) {
+  DibInfo info{};
+  BITMAPINFOHEADER& h = info.header;
+  h.biSize = sizeof h;
+  h.biWidth = picture.width;
+  h.biHeight = rows;
+  h.biPlanes = 1;
+  h.biBitCount = picture.bitsPerPixel;
+  h.biCompression = static_cast<DWORD>(picture.compression);
+  h.biSizeImage = static_cast<DWORD>(imageBytes);
+  DWORD* next = info.masksAndColors;
+  if (picture.compression == bmp::Compression::BitFields) {
+    for (std::uint32_t mask : picture.masks) *next++ = mask;
+  }
+  if (picture.bitsPerPixel <= 8) {
+    h.biClrUsed = static_cast<DWORD>(picture.colorTable.size());
+    for (const bmp::ColorEntry& entry : picture.colorTable) {
+      const RGBQUAD quad{entry.blue, entry.green, entry.red, 0};
+      std::memcpy(next++, &quad, sizeof quad);
+    }
+  }
+  return info;
+}
+
+// Lets the system decode and stretch the pixels into a new picture of
+// width by height; an empty handle when it cannot.
+BitmapHandle Stretch(const DibInfo& info, const void* pixels, int width, int height) {
+  BITMAPINFO target{};
+  target.bmiHeader.biSize = sizeof target.bmiHeader;
+  target.bmiHeader.biWidth = width;
+  target.bmiHeader.biHeight = -height;
+  target.bmiHeader.biPlanes = 1;
+  target.bmiHeader.biBitCount = 32;
+  target.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  BitmapHandle picture(::CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &bits, nullptr, 0));
+  MemoryDc dc(::CreateCompatibleDC(nullptr));
+  if (!picture || !dc) return {};
+  SelectObjectScope selected(dc.get(), picture.get());
+  ::SetStretchBltMode(dc.get(), COLORONCOLOR);
+  const LONG sourceRows = info.header.biHeight < 0 ? -info.header.biHeight : info.header.biHeight;
+  const int lines = ::StretchDIBits(dc.get(), 0, 0, width, height, 0, 0, info.header.biWidth, sourceRows, pixels,
+                                    reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+  // The number of rows drawn; 0 or GDI_ERROR (-1) when the system could not draw them.
+  if (lines <= 0) return {};
+  return picture;
+}
+
+// Uncompressed and bit-field data: the sampled rows, top row first; where the
+// file ends early the rows are black, as the archived copy's are.
+BitmapHandle PreviewSampledRows(TFileSource& file, const bmp::Picture& picture, int width, int height) {
+  const std::uint64_t rowBytes = bmp::RowBytes(picture);
+  const std::vector<std::uint64_t> offsets = bmp::PreviewRowOffsets(picture, file.Position(), height);
+  // At most as many bytes as the picture's pixel data, which the codec bounds.
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(offsets.size() * rowBytes));
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    if (file.Seek(offsets[i])) file.Read(rows.data() + i * rowBytes, rowBytes);
+  }
+  const DibInfo info = DescribePixels(picture, -static_cast<LONG>(offsets.size()), rows.size());
+  return Stretch(info, rows.data(), width, height);
+}
+
+// Run-length data: everything from where the file header points to the end.
+BitmapHandle PreviewRunLength(TFileSource& file, const bmp::BitmapHeaders& headers, int width, int height) {
+  const std::uint64_t size = file.Size();
+  if (size <= headers.pixelOffset || size - headers.pixelOffset > bmp::kMaxPixelBytes) return {};
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(size - headers.pixelOffset));
+  if (!file.Seek(headers.pixelOffset)) return {};
+  data.resize(file.Read(data.data(), data.size()));
+  const DibInfo info = DescribePixels(headers.picture, headers.picture.height, data.size());
+  return Stretch(info, data.data(), width, height);
+}
+
+}  // namespace
+
+BitmapHandle LoadPreviewPicture(const std::string& fileName, int width, int height) {
+  TFileSource file(fileName);
+  if (width <= 0 || height <= 0) return {};
+  bmp::BitmapHeaders headers;
+  try {
+    headers = bmp::ReadBitmapHeaders(file);
+  } catch (const bmp::BitmapLoadError&) {
+    return {};
+  }
+  switch (headers.form) {
+    case bmp::BitmapHeaders::Form::Empty:
+      return {};
+    case bmp::BitmapHeaders::Form::Verbatim:
+      // The gap before run-length data stays unread: pixelOffset is where it starts in this file.
+      return PreviewRunLength(file, headers, width, height);
+    case bmp::BitmapHeaders::Form::Windows:
+    case bmp::BitmapHeaders::Form::Os2:
+      // The headers end where this file's pixel data begins, any gap skipped.
+      return PreviewSampledRows(file, headers.picture, width, height);
+  }
+  return {};
+}

@@ -1,0 +1,32 @@
+#include "classlib/Timer.h"
+
+#include "classlib/Exceptions.h"
+
+namespace {
+const UINT_PTR kTimerId = 1;
+}  // namespace
+
+TTimer::TTimer(std::function<void()> onTimer) : onTimer_(std::move(onTimer)) {
+  WindowParams params;
+  params.className = "TTimerWindow";
+  params.parent = HWND_MESSAGE;
+  CreateHandle(params);
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  if (enabled) {
+    if (::SetTimer(Handle(), kTimerId, interval_, nullptr) == 0) throw EOutOfResources("タイマーを取得できません");
+  } else {
+    ::KillTimer(Handle(), kTimerId);
+  }
+  enabled_ = enabled;
+}
+
+LRESULT TTimer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kTimerId) {
+    if (onTimer_) onTimer_();
+    return 0;
+  }
+  return TWinControl::WndProc(message, wParam, lParam);
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every configuration and runs every test:
+# the pure logic natively under sanitizers, the 32-bit product build (which must
+# build warning-free), and the 64-bit build's Windows and end-to-end tests under
+# Wine on a private X display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+echo "== native: pure logic under AddressSanitizer and UndefinedBehaviorSanitizer"
+bash scripts/build.sh native
+ctest --test-dir build/native --output-on-failure
+
+echo "== fuzzing: the bitmap codec and the INI value reader, bounded"
+bash scripts/fuzz.sh 30
+
+echo "== i686: the product build"
+bash scripts/build.sh i686
+
+echo "== x86_64: Windows and end-to-end tests under Wine"
+bash scripts/build.sh x86_64
+bash scripts/wine-env.sh build/x86_64 private -- ctest --test-dir build/x86_64 --output-on-failure

@@ -1,0 +1,70 @@
+#include "settings/OptionForm.h"
+
+#include <cstdint>
+
+#include "ui/Effect.h"
+
+TfrmOption* frmOption = nullptr;
+
+namespace {
+
+const FormDesign kDesign{"TfrmOption", "オプション", TBorderStyle::ToolWindow, 340, 216, 216, 214};
+
+const COLORREF kTeal = RGB(0, 128, 128);
+const COLORREF kWhite = RGB(255, 255, 255);
+
+PanelStyle PanelLook(bool sunken, COLORREF color, const char* caption) {
+  PanelStyle style;
+  style.clientEdge = sunken;
+  style.color = color;
+  style.caption = caption;
+  return style;
+}
+
+}  // namespace
+
+TfrmOption::TfrmOption()
+    : TForm(kDesign),
+      pageOption(*this, 8, 8, 201, 161),
+      TabSheet1(pageOption, "フォルダ"),
+      Label1(TabSheet1, 8, 16, 91, 12, "壁紙保存フォルダ"),
+      edtSaveDir(TabSheet1, 8, 32, 137, 24, GetDesignFont(kDesign.fontFace, 16)),
+      Button1(TabSheet1, 152, 32, 33, 25, "..."),
+      TabSheet2(pageOption, "配色"),
+      pnlGrStart(TabSheet2, 16, 16, 33, 33, PanelLook(true, kTeal, "上")),
+      Panel2(TabSheet2, 16, 48, 33, 41, PanelLook(false, CLR_INVALID, "↓")),
+      pnlGrEnd(TabSheet2, 16, 88, 33, 33, PanelLook(true, kWhite, "下")),
+      Panel4(TabSheet2, 72, 16, 105, 105, PanelLook(true, CLR_INVALID, "")),
+      pbPreview(Panel4, 0, 0, 101, 101),
+      Bevel1(*this, 0, 176, 217, 9),
+      btnOK(*this, 112, 184, 97, 25, "OK", true),
+      btnCancel(*this, 7, 184, 97, 25, "Cancel") {
+  pbPreview.OnPaint = [this](HDC dc) { pbPreviewPaint(dc); };
+  Button1.OnClick = [this] { Button1Click(); };
+  pnlGrStart.OnClick = [this] { pnlGrClick(pnlGrStart); };
+  pnlGrEnd.OnClick = [this] { pnlGrClick(pnlGrEnd); };
+  btnOK.OnClick = [this] { btnOKClick(); };
+  btnCancel.OnClick = [this] { btnCancelClick(); };
+  SetDefaultButton(btnOK.Id());
+}
+
+void TfrmOption::pbPreviewPaint(HDC dc) {
+  // The panels' values go over as they are, system colour codes included.
+  DrawGradient(dc, 0, 0, pbPreview.ClientWidth(), pbPreview.ClientHeight(),
+               static_cast<std::int32_t>(pnlGrStart.Color()), static_cast<std::int32_t>(pnlGrEnd.Color()));
+}
+
+void TfrmOption::Button1Click() {
+  if (dlgSelectDir.Execute()) edtSaveDir.SetText(dlgSelectDir.Directory());
+}
+
+void TfrmOption::pnlGrClick(TPanel& Sender) {
+  // The chooser starts from its own last confirmed colour, not the panel's.
+  if (!dlgSelectColor.Execute(Handle())) return;
+  Sender.SetColor(dlgSelectColor.Color());
+  pbPreview.PaintNow();
+}
+
+void TfrmOption::btnOKClick() { SetModalResult(mrOk); }
+
+void TfrmOption::btnCancelClick() { SetModalResult(mrCancel); }

@@ -1,0 +1,48 @@
+// The options dialog: the archive folder (typed, or chosen with the folder
+// browser) and the two colours of the notice's gradient, with a preview of it.
+// The dialog keeps its working values in its controls; the main form fills them
+// before every showing and takes them back on OK.
+#pragma once
+
+#include <windows.h>
+
+#include "classlib/Bevel.h"
+#include "classlib/Button.h"
+#include "classlib/ColorDialog.h"
+#include "classlib/Edit.h"
+#include "classlib/Form.h"
+#include "classlib/Label.h"
+#include "classlib/PageControl.h"
+#include "classlib/PaintBox.h"
+#include "classlib/Panel.h"
+#include "settings/SelectDirDialog.h"
+
+class TfrmOption : public TForm {
+ public:
+  TfrmOption();
+
+  TPageControl pageOption;
+  TTabSheet TabSheet1;
+  TLabel Label1;
+  TEdit edtSaveDir;
+  TButton Button1;
+  TTabSheet TabSheet2;
+  TPanel pnlGrStart;
+  TPanel Panel2;
+  TPanel pnlGrEnd;
+  TPanel Panel4;
+  TPaintBox pbPreview;
+  TBevel Bevel1;
+  TButton btnOK;
+  TButton btnCancel;
+  TSelectDirDialog dlgSelectDir;
+  TColorDialog dlgSelectColor;
+
+  void pbPreviewPaint(HDC dc);
+  void Button1Click();
+  void pnlGrClick(TPanel& Sender);
+  void btnOKClick();
+  void btnCancelClick();
+};
+
+extern TfrmOption* frmOption;

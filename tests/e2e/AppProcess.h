@@ -1,0 +1,43 @@
+// A program started for a test, inside a job that ends it when the harness
+// lets go of it: on destruction, and also when the test executable itself
+// dies, so that no program outlives its test.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Handle.h"
+
+namespace e2e {
+
+class AppProcess {
+ public:
+  // Starts `exePath` with its own folder as the current folder.  Throws HarnessError.
+  explicit AppProcess(const std::string& exePath);
+  ~AppProcess();
+  AppProcess(const AppProcess&) = delete;
+  AppProcess& operator=(const AppProcess&) = delete;
+
+  DWORD Id() const { return id_; }
+  bool IsRunning() const;
+
+  // Waits until the program waits for input (its message loop, or a modal
+  // one such as a message box's); false after `timeoutMs`.
+  bool WaitUntilIdle(DWORD timeoutMs) const;
+
+  // Its top-level windows of this class and caption (null matches any).
+  std::vector<HWND> Windows(const char* className, const char* caption = nullptr) const;
+
+  // The exit code once the program has ended, or nothing after `timeoutMs`.
+  std::optional<DWORD> WaitForExit(DWORD timeoutMs) const;
+
+ private:
+  KernelHandle job_;
+  KernelHandle process_;
+  DWORD id_ = 0;
+};
+
+}  // namespace e2e

@@ -1,0 +1,397 @@
+// The capture spine as a user meets it: the real executable, started in a
+// folder of its own, watching the browser's wallpaper file of this Wine
+// prefix, with its message boxes read and answered on the display.
+//
+// The prefix's application-data and documents folders are shared by all
+// tests of a run; each test starts without the browser's folder and without
+// "My Pictures" and removes both again.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BitmapFile.h"
+#include "Files.h"
+#include "Harness.h"
+#include "IniFile.h"
+#include "MessageBoxes.h"
+#include "ScreenCapture.h"
+#include "TopWindows.h"
+#include "UserFolders.h"
+#include "Wait.h"
+#include "Wallpaper.h"
+
+namespace e2e {
+namespace {
+
+// Starting the first windowed program of a prefix takes a second or two.
+constexpr DWORD kStartTimeout = 15000;
+constexpr DWORD kExitTimeout = 5000;
+// The program polls once a second: a change is archived on the next tick,
+// so three seconds leave room for a busy machine.
+constexpr DWORD kCaptureTimeout = 3000;
+// Watching a run for this long covers the first poll and two more ticks.
+constexpr DWORD kQuietTime = 2500;
+constexpr DWORD kOneTickAndMore = 1500;
+
+constexpr char kWarningCaption[] = "警告";
+constexpr char kWarningText[] = "壁紙保存ディレクトリの設定を初期化します。";
+constexpr char kErrorCaption[] = "エラー";
+constexpr char kNoBrowserText[] =
+    "この環境では、このソフトをご使用いただけません。\r\n\r\n詳細：IEのAppDataが見つかりません。";
+constexpr char kDefaultErrorCaption[] = "Tapestra";
+
+constexpr char kGeneral[] = "General";
+const std::vector<std::string> kSettingKeys = {"GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveDir"};
+
+struct TestWallpaper {
+  std::vector<std::uint8_t> bytes;
+  FileTime time;
+};
+
+// An odd width, so that every row of the file carries padding.
+TestWallpaper MakeWallpaper(unsigned seed, FileTime time) {
+  return {EncodeBitmapFile(TestPattern(61, 37, seed)), time};
+}
+
+void PutWallpaper(const TestWallpaper& wallpaper) { SetWallpaper(wallpaper.bytes, wallpaper.time); }
+
+// The two halves of a file time as option.ini holds them: signed decimals.
+std::string LowHalf(FileTime time) { return std::to_string(static_cast<std::int32_t>(time & 0xFFFFFFFF)); }
+std::string HighHalf(FileTime time) { return std::to_string(static_cast<std::int32_t>(time >> 32)); }
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text.empty() ? "(nothing)" : text;
+}
+
+// Waits until `folder` holds a file `name` with exactly `bytes` in it.
+::testing::AssertionResult Archived(const std::string& folder, const std::string& name,
+                                    const std::vector<std::uint8_t>& bytes, DWORD timeoutMs) {
+  const std::string path = folder + name;
+  if (WaitUntil([&] { return ReadFileBytes(path) == bytes; }, timeoutMs)) {
+    return ::testing::AssertionSuccess();
+  }
+  const auto held = ReadFileBytes(path);
+  auto failure = ::testing::AssertionFailure() << "after " << timeoutMs << " ms, " << path;
+  if (held) {
+    failure << " holds " << held->size() << " bytes that are not the wallpaper's " << bytes.size();
+  } else {
+    failure << " cannot be read";
+  }
+  return failure << "; the folder holds: " << Joined(ListFiles(folder));
+}
+
+::testing::AssertionResult CentredOnScreen(HWND window) {
+  RECT box{};
+  ::GetWindowRect(window, &box);
+  const int dx = (box.left + box.right) - ::GetSystemMetrics(SM_CXSCREEN);
+  const int dy = (box.top + box.bottom) - ::GetSystemMetrics(SM_CYSCREEN);
+  // Halving an odd width may leave the box a pixel off the exact middle.
+  if (std::abs(dx) <= 2 && std::abs(dy) <= 2) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the box spans " << box.left << "," << box.top << " to " << box.right
+                                       << "," << box.bottom << " on a screen of " << ::GetSystemMetrics(SM_CXSCREEN)
+                                       << "x" << ::GetSystemMetrics(SM_CYSCREEN);
+}
+
+// What the screen shows of the window, with `margin` pixels around it.
+Picture OnScreen(HWND window, int margin = 0) {
+  RECT area{};
+  ::GetWindowRect(window, &area);
+  return Crop(CaptureScreen(), area.left - margin, area.top - margin, area.right + margin, area.bottom + margin);
+}
+
+// The box is really drawn where its window is: its face, its text and its
+// button give it several colours, where an undrawn area would have one.
+::testing::AssertionResult DrawnOnScreen(HWND window) {
+  std::size_t colours = 0;
+  const bool drawn = WaitUntil(
+      [&] {
+        const Picture shown = OnScreen(window);
+        colours = std::set<std::uint32_t>(shown.pixels.begin(), shown.pixels.end()).size();
+        return colours >= 3;
+      },
+      2000, 100);
+  if (drawn) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the box's place on the screen shows " << colours << " colour(s)";
+}
+
+// With TAPESTRA_E2E_PICTURES naming a folder, the window is saved there as a
+// bitmap for the documentation.
+void SaveDocumentationPicture(const std::string& name, HWND window) {
+  const char* folder = std::getenv("TAPESTRA_E2E_PICTURES");
+  if (!folder || !*folder) return;
+  WriteFileBytes(WithBackslash(folder) + name + ".bmp", EncodeBitmapFile(OnScreen(window, 16)));
+}
+
+std::string VisibleBoxes(const AppProcess& app) {
+  std::vector<std::string> captions;
+  for (HWND box : VisibleMessageBoxes(app.Id())) {
+    captions.push_back(WindowCaption(box) + ": " + MessageBoxText(box));
+  }
+  return Joined(captions);
+}
+
+// Ends the program the way the system's close command does and checks that
+// it ends by itself, in an orderly way.
+void CloseAndExpectCleanExit(const AppProcess& app) {
+  ASSERT_TRUE(app.IsRunning()) << "Tapestra ended before it was closed";
+  CloseMainForm(app);
+  const auto code = app.WaitForExit(kExitTimeout);
+  ASSERT_TRUE(code.has_value()) << "Tapestra still runs " << kExitTimeout << " ms after WM_CLOSE; boxes: "
+                                << VisibleBoxes(app);
+  EXPECT_EQ(*code, 0u);
+}
+
+class E2e_CaptureSpine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(FolderExists(BrowserFolder()))
+        << BrowserFolder() << " exists before the test; run the tests in a fresh prefix (scripts/wine-env.sh)";
+    ASSERT_FALSE(FolderExists(MyPicturesFolder()))
+        << MyPicturesFolder() << " exists before the test; run the tests in a fresh prefix (scripts/wine-env.sh)";
+    ownsUserFolders_ = true;
+  }
+
+  void TearDown() override {
+    if (!ownsUserFolders_) return;
+    RemoveBrowserFolder();
+    RemoveTree(MyPicturesFolder());
+  }
+
+  std::string IniValue(const std::string& key) const {
+    return ReadIniValue(tapestra_.IniPath(), kGeneral, key).value_or("(missing)");
+  }
+
+  // The keys of section General, sorted, for files the program did not create.
+  std::vector<std::string> SortedIniKeys() const {
+    std::vector<std::string> keys = IniKeys(tapestra_.IniPath(), kGeneral);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+
+  // Settings with an existing archive folder, so that no warning comes first.
+  void WriteSettings(const std::string& saveDir, const std::string& moreKeys = "") const {
+    tapestra_.WriteIni("[General]\r\n" + moreKeys + "SaveDir=" + saveDir + "\r\n");
+  }
+
+  std::string MakeArchiveFolder() const {
+    const std::string folder = tapestra_.Folder() + "archive\\";
+    CreateFolder(folder);
+    return folder;
+  }
+
+  // A first run: the warning answered, the current wallpaper archived in
+  // "My Pictures", the program closed.
+  void FirstRun(const TestWallpaper& wallpaper) const {
+    AppProcess app = tapestra_.Start();
+    HWND box = WaitForMessageBox(app.Id(), kWarningCaption, kStartTimeout);
+    ASSERT_NE(box, nullptr) << "no warning on the first run; boxes: " << VisibleBoxes(app);
+    PressOk(box);
+    ASSERT_TRUE(Archived(MyPicturesFolder(), TodayArchiveName(1), wallpaper.bytes, kCaptureTimeout));
+    ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit(app));
+  }
+
+  Installation tapestra_;
+  // Wallpaper times of a day ago and later, all well before the test.
+  const FileTime yesterday_ = Now() - 24 * kOneHour;
+
+ private:
+  bool ownsUserFolders_ = false;
+};
+
+TEST_F(E2e_CaptureSpine, FirstRunWarnsThenArchivesTheCurrentWallpaperInMyPictures) {
+  CreateBrowserFolder();
+  const auto wallpaper = MakeWallpaper(1, yesterday_);
+  PutWallpaper(wallpaper);
+
+  AppProcess app = tapestra_.Start();
+  HWND box = WaitForMessageBox(app.Id(), kWarningCaption, kStartTimeout);
+  ASSERT_NE(box, nullptr) << "no warning box; boxes: " << VisibleBoxes(app);
+  EXPECT_EQ(MessageBoxText(box), kWarningText);
+  EXPECT_TRUE(CentredOnScreen(box));
+  EXPECT_TRUE(DrawnOnScreen(box));
+  SaveDocumentationPicture("warning", box);
+  // The reset waits for the answer: no folder and no capture before it.
+  EXPECT_FALSE(FolderExists(MyPicturesFolder()));
+
+  PressOk(box);
+  EXPECT_TRUE(Archived(MyPicturesFolder(), TodayArchiveName(1), wallpaper.bytes, kCaptureTimeout));
+  EXPECT_EQ(ListFiles(MyPicturesFolder()), std::vector<std::string>{TodayArchiveName(1)});
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit(app));
+
+  // The file the program created holds the six keys in the order it writes them.
+  EXPECT_EQ(IniSections(tapestra_.IniPath()), std::vector<std::string>{kGeneral});
+  EXPECT_EQ(IniKeys(tapestra_.IniPath(), kGeneral), kSettingKeys);
+  const std::map<std::string, std::string> expected = {
+      {"GrStart", "12615680"},
+      {"GrEnd", "16777215"},
+      {"FileExists", "1"},
+      {"FileAgeL", LowHalf(wallpaper.time)},
+      {"FileAgeH", HighHalf(wallpaper.time)},
+      {"SaveDir", MyPicturesFolder()},
+  };
+  for (const auto& [key, value] : expected) EXPECT_EQ(IniValue(key), value) << key;
+}
+
+TEST_F(E2e_CaptureSpine, SecondRunWithoutChangeArchivesNothingAndDoesNotWarn) {
+  CreateBrowserFolder();
+  const auto wallpaper = MakeWallpaper(2, yesterday_);
+  PutWallpaper(wallpaper);
+  ASSERT_NO_FATAL_FAILURE(FirstRun(wallpaper));
+
+  AppProcess app = tapestra_.Start();
+  ASSERT_TRUE(WaitUntil([&] { return MainForm(app) != nullptr; }, kStartTimeout)) << "no main form";
+  ASSERT_TRUE(app.WaitUntilIdle(kStartTimeout));
+  ::Sleep(kQuietTime);
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  EXPECT_EQ(ListFiles(MyPicturesFolder()), std::vector<std::string>{TodayArchiveName(1)});
+  // With nothing captured the main form stays hidden, its caption bar removed,
+  // and so does the application's window that would carry the taskbar button.
+  HWND form = MainForm(app);
+  EXPECT_FALSE(::IsWindowVisible(form));
+  EXPECT_EQ(::GetWindowLongA(form, GWL_STYLE) & WS_CAPTION, 0);
+  const auto applicationWindows = app.Windows(kApplicationClass, kApplicationTitle);
+  ASSERT_EQ(applicationWindows.size(), 1u) << "the application's window titled Tapestra";
+  EXPECT_FALSE(::IsWindowVisible(applicationWindows.front()));
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit(app));
+
+  EXPECT_EQ(IniValue("FileExists"), "1");
+  EXPECT_EQ(IniValue("FileAgeL"), LowHalf(wallpaper.time));
+  EXPECT_EQ(IniValue("FileAgeH"), HighHalf(wallpaper.time));
+  EXPECT_EQ(IniValue("SaveDir"), MyPicturesFolder());
+}
+
+TEST_F(E2e_CaptureSpine, ChangedWallpaperWhileRunningIsArchivedAsTheNextNumber) {
+  CreateBrowserFolder();
+  const std::string archive = MakeArchiveFolder();
+  WriteSettings(archive);
+  const auto first = MakeWallpaper(3, yesterday_);
+  PutWallpaper(first);
+
+  AppProcess app = tapestra_.Start();
+  ASSERT_TRUE(Archived(archive, TodayArchiveName(1), first.bytes, kStartTimeout)) << "at the first poll";
+
+  const auto second = MakeWallpaper(4, yesterday_ + kOneHour);
+  PutWallpaper(second);
+  EXPECT_TRUE(Archived(archive, TodayArchiveName(2), second.bytes, kCaptureTimeout));
+  // One change, one copy: later ticks find nothing new.
+  ::Sleep(kOneTickAndMore);
+  EXPECT_EQ(ListFiles(archive), (std::vector<std::string>{TodayArchiveName(1), TodayArchiveName(2)}));
+  EXPECT_EQ(ReadFileBytes(archive + TodayArchiveName(1)), first.bytes);
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit(app));
+
+  EXPECT_EQ(IniValue("FileAgeL"), LowHalf(second.time));
+  EXPECT_EQ(IniValue("FileAgeH"), HighHalf(second.time));
+}
+
+TEST_F(E2e_CaptureSpine, MissingBrowserFolderShowsTheErrorAndEndsTheProgram) {
+  const std::string archive = MakeArchiveFolder();
+  WriteSettings(archive);
+
+  AppProcess app = tapestra_.Start();
+  HWND box = WaitForMessageBox(app.Id(), kErrorCaption, kStartTimeout);
+  ASSERT_NE(box, nullptr) << "no error box; boxes: " << VisibleBoxes(app);
+  EXPECT_EQ(MessageBoxText(box), kNoBrowserText);
+  EXPECT_TRUE(CentredOnScreen(box));
+  SaveDocumentationPicture("startup-error", box);
+
+  PressOk(box);
+  const auto code = app.WaitForExit(kExitTimeout);
+  ASSERT_TRUE(code.has_value()) << "Tapestra still runs after the start-up error; boxes: " << VisibleBoxes(app);
+  EXPECT_EQ(*code, 0u);
+
+  // Settings are written on the way out all the same, the watcher's state as loaded.
+  EXPECT_EQ(SortedIniKeys(),
+            (std::vector<std::string>{"FileAgeH", "FileAgeL", "FileExists", "GrEnd", "GrStart", "SaveDir"}));
+  const std::map<std::string, std::string> expected = {
+      {"GrStart", "12615680"}, {"GrEnd", "16777215"}, {"FileExists", "0"},
+      {"FileAgeL", "0"},       {"FileAgeH", "0"},     {"SaveDir", archive},
+  };
+  for (const auto& [key, value] : expected) EXPECT_EQ(IniValue(key), value) << key;
+  EXPECT_TRUE(ListFiles(archive).empty());
+}
+
+TEST_F(E2e_CaptureSpine, OptionIniAfterExitHoldsTheWatcherStateAndKeepsEverythingElse) {
+  CreateBrowserFolder();
+  const std::string archive = MakeArchiveFolder();
+  const std::string archiveWithoutBackslash = archive.substr(0, archive.size() - 1);
+  tapestra_.WriteIni(
+      "[Window]\r\nLeft=10\r\n"
+      "[General]\r\nGrStart=255\r\nCustom=kept\r\nSaveDir=" + archiveWithoutBackslash + "\r\n"
+      "[Other]\r\nName=value\r\n");
+  // A time whose low half has bit 31 set, so that FileAgeL is stored negative.
+  const FileTime time = (yesterday_ & ~FileTime{0xFFFFFFFF}) | 0x9ABCDEF0;
+  const auto wallpaper = MakeWallpaper(5, time);
+  PutWallpaper(wallpaper);
+
+  AppProcess app = tapestra_.Start();
+  // The capture appends the missing backslash: the copy goes into the folder.
+  ASSERT_TRUE(Archived(archive, TodayArchiveName(1), wallpaper.bytes, kStartTimeout));
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit(app));
+
+  const std::map<std::string, std::string> expected = {
+      {"GrStart", "255"},
+      {"GrEnd", "16777215"},
+      {"FileExists", "1"},
+      {"FileAgeL", LowHalf(time)},
+      {"FileAgeH", HighHalf(time)},
+      {"SaveDir", archive},
+      {"Custom", "kept"},
+  };
+  for (const auto& [key, value] : expected) EXPECT_EQ(IniValue(key), value) << key;
+  EXPECT_LT(std::stoll(IniValue("FileAgeL")), 0);
+  EXPECT_EQ(SortedIniKeys(), (std::vector<std::string>{"Custom", "FileAgeH", "FileAgeL", "FileExists", "GrEnd",
+                                                        "GrStart", "SaveDir"}));
+  EXPECT_EQ(IniSections(tapestra_.IniPath()), (std::vector<std::string>{"Window", kGeneral, "Other"}));
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Window", "Left"), "10");
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Other", "Name"), "value");
+}
+
+TEST_F(E2e_CaptureSpine, ArchiveFolderRemovedWhileRunningShowsTheErrorThenRecovers) {
+  CreateBrowserFolder();
+  const std::string archive = MakeArchiveFolder();
+  const auto seen = MakeWallpaper(6, yesterday_);
+  PutWallpaper(seen);
+  WriteSettings(archive, "FileExists=1\r\nFileAgeL=" + LowHalf(seen.time) + "\r\nFileAgeH=" + HighHalf(seen.time) +
+                             "\r\n");
+
+  AppProcess app = tapestra_.Start();
+  ASSERT_TRUE(WaitUntil([&] { return MainForm(app) != nullptr; }, kStartTimeout)) << "no main form";
+  ASSERT_TRUE(app.WaitUntilIdle(kStartTimeout));
+  RemoveTree(archive);
+  PutWallpaper(MakeWallpaper(7, yesterday_ + kOneHour));
+
+  HWND box = WaitForMessageBox(app.Id(), kDefaultErrorCaption, kCaptureTimeout);
+  ASSERT_NE(box, nullptr) << "no error box; boxes: " << VisibleBoxes(app);
+  // The message ends in a double-byte character, so the box appends a full stop.
+  EXPECT_EQ(MessageBoxText(box), "ファイル " + archive + TodayArchiveName(1) + " を作成できません.");
+  EXPECT_TRUE(CentredOnScreen(box));
+  SaveDocumentationPicture("save-error", box);
+  PressOk(box);
+  EXPECT_FALSE(FolderExists(archive)) << "the archive folder is not the program's to create";
+
+  // The failed wallpaper is not tried again once the folder is back ...
+  CreateFolder(archive);
+  ::Sleep(kOneTickAndMore);
+  EXPECT_TRUE(ListFiles(archive).empty());
+  // ... and the next one is archived as usual.
+  const auto next = MakeWallpaper(8, yesterday_ + 2 * kOneHour);
+  PutWallpaper(next);
+  EXPECT_TRUE(Archived(archive, TodayArchiveName(1), next.bytes, kCaptureTimeout));
+  EXPECT_EQ(ListFiles(archive), std::vector<std::string>{TodayArchiveName(1)});
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit(app));
+}
+
+}  // namespace
+}  // namespace e2e

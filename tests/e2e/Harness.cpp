@@ -1,0 +1,49 @@
+#include "Harness.h"
+
+#include <cstdio>
+
+#include "Files.h"
+#include "HarnessError.h"
+
+namespace e2e {
+namespace {
+
+std::string TestExecutableFolder() {
+  char path[MAX_PATH + 1] = {};
+  const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof path);
+  if (length == 0 || length >= sizeof path) ThrowLastError("no path of the test executable");
+  std::string folder(path, length);
+  return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+}  // namespace
+
+Installation::Installation() : exe_(folder_.Path() + "Tapestra.exe") {
+  const std::string original = TestExecutableFolder() + "Tapestra.exe";
+  if (!::CopyFileA(original.c_str(), exe_.c_str(), TRUE)) ThrowLastError("cannot copy " + original);
+}
+
+void Installation::WriteIni(const std::string& text) const { WriteTextFile(IniPath(), text); }
+
+AppProcess Installation::Start() const { return AppProcess(exe_); }
+
+HWND MainForm(const AppProcess& app) {
+  const auto forms = app.Windows(kMainFormClass, kMainFormCaption);
+  return forms.empty() ? nullptr : forms.front();
+}
+
+void CloseMainForm(const AppProcess& app) {
+  HWND form = MainForm(app);
+  if (!form) throw HarnessError("Tapestra has no main form to close");
+  ::PostMessageA(form, WM_CLOSE, 0, 0);
+}
+
+std::string TodayArchiveName(int counter) {
+  SYSTEMTIME today{};
+  ::GetLocalTime(&today);
+  char name[32] = {};
+  std::snprintf(name, sizeof name, "%02d%02d%02d%02d.bmp", today.wYear % 100, today.wMonth, today.wDay, counter);
+  return name;
+}
+
+}  // namespace e2e

@@ -1,0 +1,46 @@
+// Tapestra as a test meets it: a copy of the executable in a folder of its
+// own (option.ini lies beside the executable, so every copy starts with
+// settings of its own), started, found on the screen and ended the way a
+// user or the system ends it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "AppProcess.h"
+#include "TempFolder.h"
+
+namespace e2e {
+
+constexpr char kMainFormClass[] = "TfrmMain";
+constexpr char kMainFormCaption[] = "frmMain";
+constexpr char kApplicationClass[] = "TApplication";
+constexpr char kApplicationTitle[] = "Tapestra";
+
+class Installation {
+ public:
+  // Copies Tapestra.exe from the folder of the test executable.  Throws HarnessError.
+  Installation();
+
+  const std::string& Folder() const { return folder_.Path(); }
+  std::string IniPath() const { return folder_.Path() + "option.ini"; }
+  void WriteIni(const std::string& text) const;
+  AppProcess Start() const;
+
+ private:
+  TempFolder folder_;
+  std::string exe_;
+};
+
+// The main form, created hidden; nullptr while the program has none.
+HWND MainForm(const AppProcess& app);
+
+// Posts WM_CLOSE to the main form, as the system's close command does.
+// Throws HarnessError when the program has no main form.
+void CloseMainForm(const AppProcess& app);
+
+// The archive name of capture number `counter` of today, local time: yymmddNN.bmp.
+std::string TodayArchiveName(int counter);
+
+}  // namespace e2e

@@ -1,0 +1,12 @@
+#include "HarnessError.h"
+
+#include <windows.h>
+
+namespace e2e {
+
+void ThrowLastError(const std::string& what) {
+  const DWORD code = ::GetLastError();
+  throw HarnessError(what + " (error " + std::to_string(code) + ")");
+}
+
+}  // namespace e2e

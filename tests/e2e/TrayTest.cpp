@@ -1,0 +1,273 @@
+// The tray icon and its menu as a user meets them: the icon in the notification
+// area with its tip, the menu on a press of the right button, and what each entry
+// does. Wine shows the icons of a display without a taskbar in a small tray
+// window of its own, which the tests read and click like a user.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BitmapFile.h"
+#include "DialogDriver.h"
+#include "Files.h"
+#include "Harness.h"
+#include "IniFile.h"
+#include "MessageBoxes.h"
+#include "TopWindows.h"
+#include "UserFolders.h"
+#include "Wait.h"
+#include "Wallpaper.h"
+
+namespace e2e {
+namespace {
+
+constexpr UINT kTrayMessage = WM_USER + 100;
+constexpr DWORD kStartTimeout = 15000;
+constexpr DWORD kExitTimeout = 5000;
+constexpr DWORD kShowTimeout = 3000;
+// Long enough for a menu or window to have appeared if it was going to.
+constexpr DWORD kNothingHappens = 700;
+constexpr char kTrayClass[] = "__winex11_standalone_tray";
+
+// A visible top-level window of any process.
+HWND AnyVisibleWindow(const char* className, const char* caption = nullptr) {
+  for (HWND window = ::FindWindowExA(nullptr, nullptr, className, caption); window;
+       window = ::FindWindowExA(nullptr, window, className, caption)) {
+    if (::IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+// Wine's tray window of this display, while it shows at least one icon.
+HWND VisibleTray() {
+  HWND tray = ::FindWindowA(kTrayClass, nullptr);
+  return tray && ::IsWindowVisible(tray) ? tray : nullptr;
+}
+
+// The first cell of Wine's tray window, where the only icon sits.
+POINT FirstTrayIcon(HWND tray) {
+  POINT cell{10, 10};
+  ::ClientToScreen(tray, &cell);
+  return cell;
+}
+
+void SendMouse(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  ::SendInput(1, &input, sizeof input);
+}
+
+// Lets a program that cannot be moved be started into an optional.
+struct Starting {
+  const Installation& installation;
+  operator AppProcess() const { return installation.Start(); }
+};
+
+class E2e_Tray : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateBrowserFolder();
+    archive_ = tapestra_.Folder() + "archive\\";
+    CreateFolder(archive_);
+    tapestra_.WriteIni("[General]\r\nSaveDir=" + archive_ + "\r\n");
+  }
+
+  void TearDown() override { RemoveBrowserFolder(); }
+
+  void Start() {
+    app_.emplace(Starting{tapestra_});
+    ASSERT_TRUE(app_->WaitUntilIdle(kStartTimeout));
+    ASSERT_TRUE(WaitUntil([] { return VisibleTray() != nullptr; }, kShowTimeout)) << "no tray icon";
+  }
+
+  // The menu, opened as the shell reports a press of the right button at `at`.
+  HWND OpenMenu(POINT at = {300, 200}) {
+    ::SetCursorPos(at.x, at.y);
+    ::PostMessageA(MainForm(*app_), kTrayMessage, 1, WM_RBUTTONDOWN);
+    return WaitForVisibleWindow(app_->Id(), "#32768", kShowTimeout);
+  }
+
+  // Chooses a menu entry by its access key.
+  void Choose(char accessKey) {
+    HWND menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << "the menu did not open";
+    ::PostMessageA(menu, WM_CHAR, static_cast<WPARAM>(accessKey), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(menu); }, kShowTimeout)) << "the menu stays open";
+  }
+
+  void ExpectOrderlyExit() {
+    const auto code = app_->WaitForExit(kExitTimeout);
+    ASSERT_TRUE(code.has_value()) << "Tapestra still runs";
+    EXPECT_EQ(*code, 0u);
+    EXPECT_EQ(IniKeys(tapestra_.IniPath(), "General"),
+              (std::vector<std::string>{"SaveDir", "GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH"}));
+    EXPECT_TRUE(WaitUntil([] { return VisibleTray() == nullptr; }, kShowTimeout)) << "the icon outlived the program";
+  }
+
+  Installation tapestra_;
+  std::string archive_;
+  std::optional<AppProcess> app_;
+};
+
+TEST_F(E2e_Tray, TheIconShowsItsTipAndARightPressOpensTheMenuAtTheCursor) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const POINT icon = FirstTrayIcon(VisibleTray());
+
+  ::SetCursorPos(icon.x, icon.y);
+  ::Sleep(100);
+  ::SetCursorPos(icon.x + 1, icon.y);  // a move over the icon brings up its tip
+  HWND tip = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (tip = AnyVisibleWindow("tooltips_class32")) != nullptr; }, kShowTimeout))
+      << "no tip over the icon";
+  char text[80] = {};
+  ::SendMessageA(tip, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "Tapestra");
+
+  SendMouse(MOUSEEVENTF_RIGHTDOWN);
+  SendMouse(MOUSEEVENTF_RIGHTUP);
+  HWND menu = WaitForVisibleWindow(app_->Id(), "#32768", kShowTimeout);
+  ASSERT_NE(menu, nullptr) << "a right click on the icon opened no menu";
+  SaveDocumentationPicture("tray", menu);
+  RECT box{};
+  ::GetWindowRect(menu, &box);
+  EXPECT_EQ(box.left, icon.x + 1);
+  EXPECT_EQ(box.top, icon.y);
+  ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(menu); }, kShowTimeout));
+
+  // Left-aligned at the cursor, wherever the press comes from.
+  menu = OpenMenu({400, 300});
+  ASSERT_NE(menu, nullptr);
+  ::GetWindowRect(menu, &box);
+  EXPECT_EQ(box.left, 400);
+  EXPECT_EQ(box.top, 300);
+  ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST_F(E2e_Tray, NoOtherMouseMessageOpensTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (UINT mouse : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_MOUSEMOVE,
+                     WM_MBUTTONDOWN}) {
+    SCOPED_TRACE(mouse);
+    ::PostMessageA(MainForm(*app_), kTrayMessage, 1, mouse);
+    EXPECT_EQ(WaitForVisibleWindow(app_->Id(), "#32768", kNothingHappens), nullptr);
+  }
+}
+
+TEST_F(E2e_Tray, OpenFolderShowsTheArchiveInTheFileManager) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Choose('o'));
+  HWND explorer = nullptr;
+  WaitUntil([&] { return (explorer = AnyVisibleWindow("ExplorerWClass", "archive")) != nullptr; }, 10000);
+  ASSERT_NE(explorer, nullptr) << "no file manager window shows the archive folder";
+  ::PostMessageA(explorer, WM_CLOSE, 0, 0);
+}
+
+TEST_F(E2e_Tray, OpenFolderRunsNothingThatIsNoFolder) {
+  // A program where the folder should be: the options dialog takes any text.
+  const std::string program = tapestra_.Folder() + "mark.bat";
+  const std::string mark = tapestra_.Folder() + "ran.txt";
+  WriteTextFile(program, "@echo ran>\"" + mark + "\"\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Choose('p'));
+  HWND options = WaitForVisibleWindow(app_->Id(), "TfrmOption", kShowTimeout);
+  ASSERT_NE(options, nullptr);
+  HWND edit = Child(options, "Edit");
+  SetTextOf(edit, program);
+  PressKey(edit, VK_RETURN);  // Enter is OK
+  ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(options); }, kShowTimeout));
+
+  ASSERT_NO_FATAL_FAILURE(Choose('o'));
+  EXPECT_FALSE(WaitUntil([&] { return FileExists(mark); }, 3000)) << "the folder entry ran a program";
+  EXPECT_EQ(AnyVisibleWindow("ExplorerWClass"), nullptr);
+  CloseMainForm(*app_);
+  ASSERT_TRUE(app_->WaitForExit(kExitTimeout).has_value());
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "General", "SaveDir"), program);
+}
+
+TEST_F(E2e_Tray, ExitWritesTheSettingsAndRemovesTheIcon) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Choose('x'));
+  ExpectOrderlyExit();
+}
+
+TEST_F(E2e_Tray, ExitWhileTheNoticeIsShown) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  SetWallpaper(EncodeBitmapFile(TestPattern(40, 30, 3)), Now());
+  ASSERT_NE(WaitForVisibleWindow(app_->Id(), kMainFormClass, kShowTimeout), nullptr) << "no notice";
+  ASSERT_NO_FATAL_FAILURE(Choose('x'));
+  ExpectOrderlyExit();
+  EXPECT_EQ(ListFiles(archive_), std::vector<std::string>{TodayArchiveName(1)});
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "General", "FileExists"), "1");
+}
+
+TEST_F(E2e_Tray, ExitWhileADialogIsOpenEndsItUnconfirmed) {
+  for (char dialog : {'v', 'p'}) {
+    SCOPED_TRACE(dialog);
+    app_.reset();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Choose(dialog));
+    ASSERT_NE(WaitForVisibleWindow(app_->Id(), dialog == 'v' ? "TfrmVersion" : "TfrmOption", kShowTimeout), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Choose('x'));
+    ExpectOrderlyExit();
+    EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "General", "SaveDir"), archive_);
+    EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "General", "GrStart"), "12615680");
+  }
+}
+
+TEST_F(E2e_Tray, ChoosingAnOpenDialogAgainBringsItToTheFront) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (const char* dialog : {"TfrmVersion", "TfrmOption"}) {
+    SCOPED_TRACE(dialog);
+    const char key = std::string(dialog) == "TfrmVersion" ? 'v' : 'p';
+    ASSERT_NO_FATAL_FAILURE(Choose(key));
+    HWND open = WaitForVisibleWindow(app_->Id(), dialog, kShowTimeout);
+    ASSERT_NE(open, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Choose(key));
+    ::Sleep(kNothingHappens);
+    EXPECT_TRUE(VisibleMessageBoxes(app_->Id()).empty()) << "choosing it again raised an error";
+    EXPECT_TRUE(::IsWindowVisible(open));
+    EXPECT_EQ(::GetForegroundWindow(), open);
+    ::PostMessageA(open, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(open); }, kShowTimeout));
+  }
+}
+
+TEST_F(E2e_Tray, TheIconComesBackWhenTheTaskbarIsCreatedAgain) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // The icon goes, as it does when Explorer restarts.
+  NOTIFYICONDATAA icon{};
+  icon.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  icon.hWnd = MainForm(*app_);
+  icon.uID = 1;
+  ASSERT_TRUE(::Shell_NotifyIconA(NIM_DELETE, &icon));
+  ASSERT_TRUE(WaitUntil([] { return VisibleTray() == nullptr; }, kShowTimeout));
+
+  ::PostMessageA(MainForm(*app_), ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(WaitUntil([] { return VisibleTray() != nullptr; }, kShowTimeout)) << "the icon did not come back";
+  HWND menu = OpenMenu();
+  EXPECT_NE(menu, nullptr);
+  if (menu) ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST_F(E2e_Tray, ASecondCopyEndsAtOnceAndChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Installation second;
+  AppProcess copy = second.Start();
+  const auto code = copy.WaitForExit(kExitTimeout);
+  ASSERT_TRUE(code.has_value()) << "the second copy keeps running";
+  EXPECT_EQ(*code, 0u);
+  EXPECT_FALSE(FileExists(second.IniPath()));
+  EXPECT_TRUE(app_->IsRunning());
+  EXPECT_NE(VisibleTray(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(Choose('x'));
+  ExpectOrderlyExit();
+}
+
+}  // namespace
+}  // namespace e2e

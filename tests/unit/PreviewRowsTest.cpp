@@ -1,0 +1,107 @@
+#include "classlib/PreviewRows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+bmp::Picture MakePicture(std::int32_t width, std::int32_t height, std::uint16_t bitsPerPixel) {
+  bmp::Picture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.bitsPerPixel = bitsPerPixel;
+  return picture;
+}
+
+TEST(BitmapCodec_RowBytes, PadsEveryRowToWholeWords) {
+  struct Case {
+    std::int32_t width;
+    std::uint16_t bitsPerPixel;
+    std::uint64_t expected;
+  };
+  const Case cases[] = {
+      {1, 1, 4},   {32, 1, 4},   {33, 1, 8},    {9, 4, 8},      {5, 8, 8},
+      {3, 16, 8},  {61, 24, 184}, {7, 32, 28},  {8192, 32, 32768},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bmp::RowBytes(MakePicture(c.width, 10, c.bitsPerPixel)), c.expected)
+        << c.width << " pixels at " << c.bitsPerPixel << " bits";
+  }
+}
+
+// The row of the picture, counted from the top, that each offset points at.
+std::vector<std::int64_t> RowsFromTop(const bmp::Picture& picture, std::uint64_t start,
+                                      const std::vector<std::uint64_t>& offsets) {
+  const std::uint64_t rowBytes = bmp::RowBytes(picture);
+  const std::int64_t rows = picture.height < 0 ? -static_cast<std::int64_t>(picture.height) : picture.height;
+  std::vector<std::int64_t> fromTop;
+  for (std::uint64_t offset : offsets) {
+    EXPECT_EQ((offset - start) % rowBytes, 0u) << "offset " << offset << " is not at the start of a row";
+    const auto inFile = static_cast<std::int64_t>((offset - start) / rowBytes);
+    EXPECT_LT(inFile, rows) << "offset " << offset << " lies past the pixel data";
+    fromTop.push_back(picture.TopDown() ? inFile : rows - 1 - inFile);
+  }
+  return fromTop;
+}
+
+std::vector<std::int64_t> Sequence(std::int64_t count, std::int64_t first, std::int64_t step) {
+  std::vector<std::int64_t> rows;
+  for (std::int64_t i = 0; i < count; ++i) rows.push_back(first + i * step);
+  return rows;
+}
+
+TEST(PreviewRows_PreviewRowOffsets, TakesEveryRowOfAPictureNoTallerThanThePreview) {
+  for (std::int32_t height : {1, 37, 91, -1, -37, -91}) {
+    const bmp::Picture picture = MakePicture(61, height, 24);
+    const auto offsets = bmp::PreviewRowOffsets(picture, 54, 91);
+    const std::int64_t rows = height < 0 ? -height : height;
+    EXPECT_EQ(RowsFromTop(picture, 54, offsets), Sequence(rows, 0, 1)) << "height " << height;
+  }
+}
+
+TEST(PreviewRows_PreviewRowOffsets, TakesTheMiddleRowOfEachBandOfATallPicture) {
+  struct Case {
+    std::int32_t height;
+    std::int32_t previewRows;
+    std::vector<std::int64_t> expected;
+  };
+  const Case cases[] = {
+      // Ten rows for each preview row: the sixth of each ten.
+      {910, 91, Sequence(91, 5, 10)},
+      {-910, 91, Sequence(91, 5, 10)},
+      // Two rows for each: the second of each pair.
+      {182, 91, Sequence(91, 1, 2)},
+      {5, 2, {1, 3}},
+      {-5, 2, {1, 3}},
+      {100, 3, {16, 50, 83}},
+      {7, 1, {3}},
+  };
+  for (const Case& c : cases) {
+    const bmp::Picture picture = MakePicture(3, c.height, 8);
+    EXPECT_EQ(RowsFromTop(picture, 1078, bmp::PreviewRowOffsets(picture, 1078, c.previewRows)), c.expected)
+        << "height " << c.height << " into " << c.previewRows << " rows";
+  }
+}
+
+TEST(PreviewRows_PreviewRowOffsets, ReadsAFixedNumberOfRowsWhateverThePicturesHeight) {
+  for (std::int32_t height : {92, 1000, 12345, 1 << 20, -(1 << 20)}) {
+    const bmp::Picture picture = MakePicture(4000, height, 24);
+    const auto offsets = bmp::PreviewRowOffsets(picture, 54, 91);
+    ASSERT_EQ(offsets.size(), 91u) << "height " << height;
+    const auto rows = RowsFromTop(picture, 54, offsets);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      EXPECT_LT(rows[i - 1], rows[i]) << "height " << height << ": the rows run from the top down, each once";
+    }
+  }
+}
+
+TEST(PreviewRows_PreviewRowOffsets, IsEmptyForAPreviewWithoutRows) {
+  const bmp::Picture picture = MakePicture(10, 10, 24);
+  EXPECT_TRUE(bmp::PreviewRowOffsets(picture, 54, 0).empty());
+  EXPECT_TRUE(bmp::PreviewRowOffsets(picture, 54, -91).empty());
+}
+
+}  // namespace

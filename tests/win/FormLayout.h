@@ -1,0 +1,66 @@
+// Reading back where a form and its controls are, for the layout checks of the
+// dialog tests. Places are compared as text, so a failure shows both rectangles.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "classlib/Control.h"
+
+namespace wintest {
+
+inline std::string Text(const RECT& box) {
+  return std::to_string(box.left) + "," + std::to_string(box.top) + " " + std::to_string(box.right - box.left) +
+         "x" + std::to_string(box.bottom - box.top);
+}
+
+// A designed place: left, top, width and height.
+inline std::string Design(int left, int top, int width, int height) {
+  return Text(RECT{left, top, left + width, top + height});
+}
+
+// Where a child window lies in its parent's client area.
+inline std::string PlaceOf(HWND child) {
+  RECT box;
+  ::GetWindowRect(child, &box);
+  ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&box), 2);
+  return Text(box);
+}
+
+inline std::string PlaceOf(const TWinControl& control) { return PlaceOf(control.Handle()); }
+inline std::string PlaceOf(const TGraphicControl& control) { return Text(control.BoundsRect()); }
+
+// The size of a window's client area, as "WxH".
+inline std::string ClientSize(HWND window) {
+  RECT client;
+  ::GetClientRect(window, &client);
+  return std::to_string(client.right) + "x" + std::to_string(client.bottom);
+}
+
+// The screen position of the window's outer top-left corner, as "x,y".
+inline std::string ScreenCorner(HWND window) {
+  RECT box;
+  ::GetWindowRect(window, &box);
+  return std::to_string(box.left) + "," + std::to_string(box.top);
+}
+
+inline bool HasStyle(HWND window, LONG style) { return (::GetWindowLongA(window, GWL_STYLE) & style) == style; }
+inline bool HasExStyle(HWND window, LONG style) {
+  return (::GetWindowLongA(window, GWL_EXSTYLE) & style) == style;
+}
+
+// The character height of the font a control draws with (negative: a character height in pixels).
+inline LONG FontHeight(HFONT font) {
+  LOGFONTA description{};
+  ::GetObjectA(font, sizeof description, &description);
+  return description.lfHeight;
+}
+
+inline LONG FontWeight(HFONT font) {
+  LOGFONTA description{};
+  ::GetObjectA(font, sizeof description, &description);
+  return description.lfWeight;
+}
+
+}  // namespace wintest

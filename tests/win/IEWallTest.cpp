@@ -1,0 +1,198 @@
+// The watcher against real files under Wine, in the prefix's own application-data folder.
+#include "capture/IEWall.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "WinTestSupport.h"
+#include "capture/PublicFunctions.h"
+#include "classlib/Exceptions.h"
+#include "classlib/Handle.h"
+
+namespace {
+
+using wintest::ListFiles;
+using wintest::ReadFile;
+using wintest::SmallBitmap;
+using wintest::TempFolder;
+using wintest::WriteFile;
+
+const std::uint64_t kTime2004 = 0x01C3F473A39E9000ull;  // 16 February 2004, 10:00 UTC
+
+std::uint64_t Age(const TIEWall& wall) {
+  return (static_cast<std::uint64_t>(wall.FFileAge.dwHighDateTime) << 32) | wall.FFileAge.dwLowDateTime;
+}
+
+FILETIME FileTime(std::uint64_t value) { return FILETIME{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)}; }
+
+std::string Today() {
+  SYSTEMTIME now;
+  ::GetLocalTime(&now);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d%02d%02d", now.wYear % 100, now.wMonth, now.wDay);
+  return text;
+}
+
+class IEWallTest : public ::testing::Test {
+ protected:
+  // The browser's folder is made for the test and removed again, so that the
+  // tests after it find the prefix as it was.
+  void SetUp() override {
+    for (const std::string& folder : browserFolders_) {
+      if (::CreateDirectoryA(folder.c_str(), nullptr)) created_.insert(created_.begin(), folder);
+    }
+    wallFile_ = TIEWall(false, FILETIME{}).GetWallFileName();
+    ::DeleteFileA(wallFile_.c_str());
+  }
+  void TearDown() override {
+    ::DeleteFileA(wallFile_.c_str());
+    for (const std::string& folder : created_) ::RemoveDirectoryA(folder.c_str());
+  }
+
+  void PutWall(const std::vector<std::uint8_t>& bytes, std::uint64_t time) {
+    WriteFile(wallFile_, bytes);
+    wintest::SetLastWriteTime(wallFile_, time);
+  }
+
+  const std::vector<std::string> browserFolders_{GetAppDataDir() + "Microsoft\\",
+                                                 GetAppDataDir() + "Microsoft\\Internet Explorer\\"};
+  std::vector<std::string> created_;
+  std::string wallFile_;
+  TempFolder archive_;
+};
+
+TEST_F(IEWallTest, WatchedNameLiesInTheBrowsersFolderInCodePage932) {
+  const std::string name = TIEWall(false, FILETIME{}).GetWallFileName();
+  const std::string relative = "Microsoft\\Internet Explorer\\Internet Explorer \x95\xC7\x8E\x86.bmp";
+  ASSERT_EQ(relative.size(), 54u);
+  EXPECT_EQ(name, GetAppDataDir() + relative);
+  EXPECT_TRUE(TIEWall(false, FILETIME{}).IsAvailable());
+}
+
+TEST_F(IEWallTest, IsUpdatedFollowsTheOutcomeTable) {
+  TIEWall wall(false, FILETIME{});
+  // Absent: nothing changes.
+  EXPECT_FALSE(wall.IsUpdated());
+  EXPECT_FALSE(wall.FFileExists);
+  EXPECT_EQ(Age(wall), 0u);
+
+  PutWall(SmallBitmap(2, 2, 1), kTime2004);
+  EXPECT_TRUE(wall.IsUpdated());  // first sighting, later time
+  EXPECT_TRUE(wall.FFileExists);
+  EXPECT_EQ(Age(wall), kTime2004);
+  EXPECT_FALSE(wall.IsUpdated());  // same time
+
+  wintest::SetLastWriteTime(wallFile_, kTime2004 - 10'000'000);
+  EXPECT_FALSE(wall.IsUpdated());  // earlier: never moves back
+  EXPECT_EQ(Age(wall), kTime2004);
+
+  wintest::SetLastWriteTime(wallFile_, kTime2004 + 10'000'000);
+  EXPECT_TRUE(wall.IsUpdated());  // later
+  EXPECT_EQ(Age(wall), kTime2004 + 10'000'000);
+
+  ::DeleteFileA(wallFile_.c_str());
+  EXPECT_FALSE(wall.IsUpdated());  // deleted after it was seen
+  EXPECT_TRUE(wall.FFileExists);
+}
+
+TEST_F(IEWallTest, FirstSightingWithAnEarlierTimeKeepsTheStoredTime) {
+  PutWall(SmallBitmap(2, 2, 1), kTime2004);
+  TIEWall wall(false, FileTime(kTime2004 + 1));
+  EXPECT_TRUE(wall.IsUpdated());
+  EXPECT_EQ(Age(wall), kTime2004 + 1);
+  EXPECT_FALSE(wall.IsUpdated());
+}
+
+TEST_F(IEWallTest, FileHeldOpenByAnotherProgramReportsOnlyAFirstSighting) {
+  PutWall(SmallBitmap(2, 2, 1), kTime2004);
+  FileHandle held(::CreateFileA(wallFile_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
+
+  TIEWall seen(true, FILETIME{});
+  EXPECT_FALSE(seen.IsUpdated());
+  EXPECT_EQ(Age(seen), 0u);
+
+  TIEWall unseen(false, FILETIME{});
+  EXPECT_TRUE(unseen.IsUpdated());
+  EXPECT_EQ(Age(unseen), 0u);
+
+  held.reset();
+  EXPECT_TRUE(seen.IsUpdated());  // the next tick reads the time
+  EXPECT_EQ(Age(seen), kTime2004);
+}
+
+TEST_F(IEWallTest, SaveWallTakesTheLowestFreeCounterAndCopiesThePicture) {
+  const std::vector<std::uint8_t> picture = SmallBitmap(3, 2, 9);
+  PutWall(picture, kTime2004);
+  WriteFile(archive_.Path() + Today() + "01.bmp", {1});
+  WriteFile(archive_.Path() + Today() + "03.bmp", {3});
+  TIEWall wall(false, FILETIME{});
+
+  const std::string second = wall.SaveWall(archive_.Path());
+  EXPECT_EQ(second, archive_.Path() + Today() + "02.bmp");
+  EXPECT_EQ(ReadFile(second), picture);
+  EXPECT_EQ(wall.SaveWall(archive_.Path()), archive_.Path() + Today() + "04.bmp");
+  EXPECT_EQ(ReadFile(archive_.Path() + Today() + "01.bmp"), std::vector<std::uint8_t>{1});
+  EXPECT_FALSE(wall.FFileExists);  // SaveWall leaves the state alone
+}
+
+TEST_F(IEWallTest, SaveWallOfAnEmptyFileWritesAnEmptyFile) {
+  PutWall({}, kTime2004);
+  const std::string name = TIEWall(false, FILETIME{}).SaveWall(archive_.Path());
+  EXPECT_TRUE(FileExists(name));
+  EXPECT_TRUE(ReadFile(name).empty());
+}
+
+TEST_F(IEWallTest, SaveWallUsesTheFolderTextAsGiven) {
+  PutWall(SmallBitmap(1, 1, 0), kTime2004);
+  const std::string folder = archive_.Path() + "inner";
+  ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+  const std::string name = TIEWall(false, FILETIME{}).SaveWall(folder);
+  EXPECT_EQ(name, archive_.Path() + "inner" + Today() + "01.bmp");
+  EXPECT_TRUE(FileExists(name));
+  ::RemoveDirectoryA(folder.c_str());
+}
+
+TEST_F(IEWallTest, SaveWallFailuresLeaveNoFileAndSayWhy) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> wall;
+    bool missingFolder;
+    std::string message;
+  };
+  const std::string missing = archive_.Path() + "gone\\";
+  const std::vector<Case> cases = {
+      {"not a bitmap", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0, 0, 0, 0, 0, 0}, false,
+       "ビットマップイメージが不正です"},
+      {"ends inside the file header", {'B', 'M', 1, 2}, false, "ストリームからの読み込みエラー"},
+      {"archive folder missing", SmallBitmap(1, 1, 0), true,
+       "ファイル " + missing + Today() + "01.bmp を作成できません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutWall(c.wall, kTime2004);
+    try {
+      TIEWall(false, FILETIME{}).SaveWall(c.missingFolder ? missing : archive_.Path());
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& error) {
+      EXPECT_EQ(error.Message(), c.message);
+    }
+    EXPECT_TRUE(ListFiles(archive_.Path()).empty());
+  }
+}
+
+TEST_F(IEWallTest, SaveWallCannotOpenAFileThatAnotherProgramWrites) {
+  PutWall(SmallBitmap(1, 1, 0), kTime2004);
+  FileHandle writer(::CreateFileA(wallFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(writer);
+  try {
+    TIEWall(false, FILETIME{}).SaveWall(archive_.Path());
+    ADD_FAILURE() << "no exception";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.Message(), "ファイル " + wallFile_ + " は開けません");
+  }
+  EXPECT_TRUE(ListFiles(archive_.Path()).empty());
+}
+
+}  // namespace

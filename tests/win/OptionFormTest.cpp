@@ -1,0 +1,326 @@
+// The options dialog in this process: its layout, how it ends, its pages, the
+// preview, and the colour chooser and folder browser it opens, driven from
+// inside the modal loops the test thread waits in.
+#include "settings/OptionForm.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FormLayout.h"
+#include "TickScript.h"
+#include "WinTestSupport.h"
+
+namespace {
+
+using wintest::Click;
+using wintest::Design;
+using wintest::Do;
+using wintest::PlaceOf;
+using wintest::Post;
+using wintest::PressDialogButton;
+using wintest::PressKey;
+using wintest::SelectFolder;
+using wintest::ShowModalScripted;
+using wintest::Step;
+using wintest::WaitForDialog;
+
+// The colour chooser's boxes for red, green and blue.
+const int kRedBox = 706;
+const int kGreenBox = 707;
+const int kBlueBox = 708;
+
+class OptionFormTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { wintest::EnsureApplication(); }
+
+  // A click in the middle of a tab, as the user selects a page.
+  Step ClickTab(int index) {
+    return Do([this, index] {
+      RECT tab{};
+      ::SendMessageA(form_.pageOption.Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&tab));
+      const LPARAM point = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+      ::PostMessageA(form_.pageOption.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+      ::PostMessageA(form_.pageOption.Handle(), WM_LBUTTONUP, 0, point);
+    });
+  }
+
+  Step ClickOk() { return Post(form_.btnOK.Handle(), BM_CLICK); }
+  Step ClickCancel() { return Post(form_.btnCancel.Handle(), BM_CLICK); }
+
+  // The colour of a pixel of the preview as the screen shows it.
+  COLORREF PreviewPixel(int x, int y) const {
+    const HWND panel = form_.Panel4.Handle();
+    HDC dc = ::GetDC(panel);
+    const COLORREF color = ::GetPixel(dc, x, y);
+    ::ReleaseDC(panel, dc);
+    return color;
+  }
+
+  // The chooser's red, green and blue boxes as "r,g,b".
+  static std::string ChooserColour(HWND chooser) {
+    std::string text;
+    for (int box : {kRedBox, kGreenBox, kBlueBox}) {
+      char value[16] = {};
+      ::GetDlgItemTextA(chooser, box, value, sizeof value);
+      text += (text.empty() ? "" : ",") + std::string(value);
+    }
+    return text;
+  }
+
+  // Types a colour into the chooser, as the user does in its boxes.
+  static Step TypeColour(const HWND& chooser, int red, int green, int blue) {
+    return Do([&chooser, red, green, blue] {
+      ::SetDlgItemTextA(chooser, kRedBox, std::to_string(red).c_str());
+      ::SetDlgItemTextA(chooser, kGreenBox, std::to_string(green).c_str());
+      ::SetDlgItemTextA(chooser, kBlueBox, std::to_string(blue).c_str());
+    });
+  }
+
+  TfrmOption form_;
+};
+
+TEST_F(OptionFormTest, WindowIsTheDesignedToolWindow) {
+  const HWND window = form_.Handle();
+  EXPECT_EQ(wintest::WindowText(window), "オプション");
+  EXPECT_EQ(wintest::ScreenCorner(window), "340,216");
+  EXPECT_EQ(wintest::ClientSize(window), "216x214");
+  EXPECT_TRUE(wintest::HasExStyle(window, WS_EX_TOOLWINDOW));
+  EXPECT_TRUE(wintest::HasStyle(window, WS_CAPTION | WS_SYSMENU));
+  EXPECT_FALSE(wintest::HasStyle(window, WS_THICKFRAME)) << "not resizable";
+  EXPECT_EQ(::GetWindow(window, GW_OWNER), Application->Handle());
+  EXPECT_EQ(wintest::FontHeight(form_.Font()), -12);
+  EXPECT_FALSE(form_.Visible()) << "created hidden";
+}
+
+TEST_F(OptionFormTest, ControlsLieInTheirParentsWhereTheDesignPutsThem) {
+  struct Case {
+    const char* name;
+    HWND parent;
+    HWND expectedParent;
+    std::string place;
+    std::string designed;
+  };
+  const HWND form = form_.Handle();
+  const HWND page1 = form_.TabSheet1.Handle();
+  const HWND page2 = form_.TabSheet2.Handle();
+  auto parentOf = [](const TWinControl& control) { return ::GetParent(control.Handle()); };
+  const Case cases[] = {
+      {"pageOption", parentOf(form_.pageOption), form, PlaceOf(form_.pageOption), Design(8, 8, 201, 161)},
+      {"Label1", page1, page1, PlaceOf(form_.Label1), Design(8, 16, 91, 12)},
+      {"edtSaveDir", parentOf(form_.edtSaveDir), page1, PlaceOf(form_.edtSaveDir), Design(8, 32, 137, 24)},
+      {"Button1", parentOf(form_.Button1), page1, PlaceOf(form_.Button1), Design(152, 32, 33, 25)},
+      {"pnlGrStart", parentOf(form_.pnlGrStart), page2, PlaceOf(form_.pnlGrStart), Design(16, 16, 33, 33)},
+      {"Panel2", parentOf(form_.Panel2), page2, PlaceOf(form_.Panel2), Design(16, 48, 33, 41)},
+      {"pnlGrEnd", parentOf(form_.pnlGrEnd), page2, PlaceOf(form_.pnlGrEnd), Design(16, 88, 33, 33)},
+      {"Panel4", parentOf(form_.Panel4), page2, PlaceOf(form_.Panel4), Design(72, 16, 105, 105)},
+      {"pbPreview", form_.Panel4.Handle(), form_.Panel4.Handle(), PlaceOf(form_.pbPreview),
+       Design(0, 0, 101, 101)},
+      {"Bevel1", form, form, PlaceOf(form_.Bevel1), Design(0, 176, 217, 9)},
+      {"btnOK", parentOf(form_.btnOK), form, PlaceOf(form_.btnOK), Design(112, 184, 97, 25)},
+      {"btnCancel", parentOf(form_.btnCancel), form, PlaceOf(form_.btnCancel), Design(7, 184, 97, 25)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.parent, c.expectedParent) << c.name;
+    EXPECT_EQ(c.place, c.designed) << c.name;
+  }
+  // The preview fills the client area of its sunken frame.
+  EXPECT_EQ(wintest::ClientSize(form_.Panel4.Handle()), "101x101");
+}
+
+TEST_F(OptionFormTest, PagesCoverTheTabControlsDisplayArea) {
+  ASSERT_EQ(form_.pageOption.PageCount(), 2);
+  RECT display;
+  ::GetClientRect(form_.pageOption.Handle(), &display);
+  ::SendMessageA(form_.pageOption.Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+  EXPECT_GT(display.top, 10) << "below the tabs";
+  for (const TTabSheet* page : {&form_.TabSheet1, &form_.TabSheet2}) {
+    EXPECT_EQ(::GetParent(page->Handle()), form_.pageOption.Handle());
+    EXPECT_EQ(PlaceOf(*page), wintest::Text(display));
+  }
+}
+
+TEST_F(OptionFormTest, TextsColoursAndFonts) {
+  const char* const tabs[] = {"フォルダ", "配色"};
+  for (int index = 0; index < 2; ++index) {
+    char text[64] = {};
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ::SendMessageA(form_.pageOption.Handle(), TCM_GETITEMA, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(text, tabs[index]);
+  }
+  EXPECT_EQ(form_.Label1.Caption(), "壁紙保存フォルダ");
+  EXPECT_EQ(form_.Button1.Caption(), "...");
+  EXPECT_EQ(form_.btnOK.Caption(), "OK");
+  EXPECT_EQ(form_.btnCancel.Caption(), "Cancel");
+  EXPECT_EQ(wintest::FontHeight(form_.edtSaveDir.Font()), -16);
+  EXPECT_TRUE(wintest::HasExStyle(form_.edtSaveDir.Handle(), WS_EX_CLIENTEDGE));
+
+  struct PanelCase {
+    const char* name;
+    const TPanel& panel;
+    const char* caption;
+    bool sunken;
+  };
+  const PanelCase panels[] = {
+      {"pnlGrStart", form_.pnlGrStart, "上", true},
+      {"Panel2", form_.Panel2, "↓", false},
+      {"pnlGrEnd", form_.pnlGrEnd, "下", true},
+      {"Panel4", form_.Panel4, "", true},
+  };
+  for (const PanelCase& c : panels) {
+    EXPECT_EQ(c.panel.Caption(), c.caption) << c.name;
+    EXPECT_EQ(wintest::HasExStyle(c.panel.Handle(), WS_EX_CLIENTEDGE), c.sunken) << c.name;
+  }
+  EXPECT_EQ(form_.pnlGrStart.Color(), RGB(0, 128, 128)) << "teal in the design";
+  EXPECT_EQ(form_.pnlGrEnd.Color(), RGB(255, 255, 255)) << "white in the design";
+}
+
+TEST_F(OptionFormTest, OkIsTheDefaultButtonAndNoButtonAnswersEscape) {
+  const LRESULT defaultId = ::SendMessageA(form_.Handle(), DM_GETDEFID, 0, 0);
+  EXPECT_EQ(HIWORD(defaultId), DC_HASDEFID);
+  EXPECT_EQ(LOWORD(defaultId), form_.btnOK.Id());
+  EXPECT_TRUE(wintest::HasStyle(form_.btnOK.Handle(), BS_DEFPUSHBUTTON));
+  EXPECT_FALSE(wintest::HasStyle(form_.btnCancel.Handle(), BS_DEFPUSHBUTTON));
+  for (const TButton* button : {&form_.btnOK, &form_.btnCancel, &form_.Button1}) {
+    EXPECT_NE(button->Id(), IDCANCEL);
+    EXPECT_TRUE(wintest::HasStyle(button->Handle(), WS_TABSTOP));
+  }
+  EXPECT_LT(form_.btnCancel.BoundsRect().right, form_.btnOK.BoundsRect().left) << "Cancel stands left of OK";
+}
+
+TEST_F(OptionFormTest, EachWayOfEndingGivesItsModalResult) {
+  const HWND edit = form_.edtSaveDir.Handle();
+  struct Case {
+    const char* way;
+    std::vector<Step> steps;
+    int result;
+  };
+  const Case cases[] = {
+      {"the OK button", {ClickOk()}, mrOk},
+      {"the Cancel button", {ClickCancel()}, mrCancel},
+      {"the close box", {Post(form_.Handle(), WM_SYSCOMMAND, SC_CLOSE)}, mrCancel},
+      {"Enter in the folder box", {Do([edit] { ::SetFocus(edit); }), PressKey(edit, VK_RETURN)}, mrOk},
+      {"Enter on the form", {PressKey(form_.Handle(), VK_RETURN)}, mrOk},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShowModalScripted(form_, c.steps), c.result) << c.way;
+    EXPECT_FALSE(form_.Visible()) << c.way << " leaves the form hidden";
+  }
+}
+
+TEST_F(OptionFormTest, EscapeDoesNothing) {
+  const HWND edit = form_.edtSaveDir.Handle();
+  bool stillOpen = false;
+  const int result = ShowModalScripted(form_, {Do([edit] { ::SetFocus(edit); }), PressKey(edit, VK_ESCAPE),
+                                               PressKey(form_.Handle(), VK_ESCAPE),
+                                               Do([&] { stillOpen = form_.Visible() && form_.Modal(); })});
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(result, wintest::kStillOpen);
+}
+
+TEST_F(OptionFormTest, FirstPageFirstThenTheLastShownPageCarriesOver) {
+  EXPECT_EQ(form_.pageOption.ActivePageIndex(), 0);
+  bool switched = false;
+  ShowModalScripted(form_, {Do([&] {
+                              EXPECT_TRUE(form_.TabSheet1.Visible());
+                              EXPECT_FALSE(form_.TabSheet2.Visible());
+                            }),
+                            ClickTab(1), Do([&] {
+                              switched = form_.TabSheet2.Visible() && !form_.TabSheet1.Visible();
+                            }),
+                            ClickCancel()});
+  EXPECT_TRUE(switched) << "a click on the second tab shows its page";
+
+  bool secondPageOnReopening = false;
+  ShowModalScripted(form_, {Do([&] {
+                              secondPageOnReopening = form_.TabSheet2.Visible() && !form_.TabSheet1.Visible();
+                            }),
+                            ClickTab(0), ClickOk()});
+  EXPECT_TRUE(secondPageOnReopening);
+  EXPECT_EQ(form_.pageOption.ActivePageIndex(), 0);
+}
+
+TEST_F(OptionFormTest, PreviewShowsTheGradientFromTopColourToBottomColour) {
+  // Steps of whole numbers over the 101 rows: row r is (r, 2r, 200 - 2r).
+  form_.pnlGrStart.SetColor(RGB(0, 0, 200));
+  form_.pnlGrEnd.SetColor(RGB(100, 200, 0));
+  std::vector<std::string> wrong;
+  ShowModalScripted(form_, {ClickTab(1), Do([&] {
+                              ::UpdateWindow(form_.Handle());
+                              for (int row = 0; row <= 100; ++row) {
+                                const COLORREF expected = RGB(row, 2 * row, 200 - 2 * row);
+                                for (int column : {0, 50, 100}) {
+                                  if (PreviewPixel(column, row) != expected) {
+                                    wrong.push_back(std::to_string(column) + "," + std::to_string(row));
+                                  }
+                                }
+                              }
+                            }),
+                            ClickCancel()});
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels differ, the first at " << wrong.front();
+}
+
+TEST_F(OptionFormTest, ColourChooserStartsFromItsOwnLastConfirmedColour) {
+  form_.pnlGrEnd.SetColor(RGB(255, 255, 255));
+  HWND chooser = nullptr;
+  std::string firstPreset;
+  std::string afterConfirm;
+  std::string afterCancel;
+  COLORREF endAfterCancel = 0;
+  COLORREF previewTop = 0;
+  COLORREF previewBottomAfterCancel = 0;
+  ShowModalScripted(
+      form_,
+      {ClickTab(1),
+       // The first run: black, whatever the panel shows.
+       Click(form_.pnlGrStart.Handle()), WaitForDialog(chooser),
+       Do([&] { firstPreset = ChooserColour(chooser); }), TypeColour(chooser, 10, 20, 30),
+       PressDialogButton(chooser, IDOK), Do([&] { previewTop = PreviewPixel(50, 0); }),
+       // The next run, from the other panel: the colour confirmed last; cancelled.
+       Click(form_.pnlGrEnd.Handle()), WaitForDialog(chooser), Do([&] { afterConfirm = ChooserColour(chooser); }),
+       TypeColour(chooser, 200, 100, 50), PressDialogButton(chooser, IDCANCEL), Do([&] {
+         endAfterCancel = form_.pnlGrEnd.Color();
+         previewBottomAfterCancel = PreviewPixel(50, 100);
+       }),
+       // A cancelled run leaves the chooser's own colour as it was.
+       Click(form_.pnlGrEnd.Handle()), WaitForDialog(chooser), Do([&] { afterCancel = ChooserColour(chooser); }),
+       TypeColour(chooser, 40, 50, 60), PressDialogButton(chooser, IDOK), ClickCancel()});
+
+  EXPECT_EQ(firstPreset, "0,0,0");
+  EXPECT_EQ(form_.pnlGrStart.Color(), RGB(10, 20, 30));
+  EXPECT_EQ(previewTop, RGB(10, 20, 30)) << "the preview follows the new colour";
+  EXPECT_EQ(afterConfirm, "10,20,30");
+  EXPECT_EQ(endAfterCancel, RGB(255, 255, 255)) << "cancel leaves the panel";
+  EXPECT_EQ(previewBottomAfterCancel, RGB(255, 255, 255));
+  EXPECT_EQ(afterCancel, "10,20,30");
+  EXPECT_EQ(form_.pnlGrEnd.Color(), RGB(40, 50, 60));
+  EXPECT_EQ(form_.dlgSelectColor.Color(), RGB(40, 50, 60));
+}
+
+TEST_F(OptionFormTest, FolderBrowserChoiceReplacesTheTextAndItsCancelLeavesIt) {
+  wintest::TempFolder folder;
+  const std::string chosen = folder.Path().substr(0, folder.Path().size() - 1);
+  form_.edtSaveDir.SetText("D:\\typed by hand");
+  HWND browser = nullptr;
+  HWND browserOwner = nullptr;
+  std::string afterChoice;
+  ShowModalScripted(form_, {Click(form_.Button1.Handle()), WaitForDialog(browser),
+                            Do([&] { browserOwner = ::GetWindow(browser, GW_OWNER); }), SelectFolder(browser, chosen),
+                            PressDialogButton(browser, IDOK), Do([&] { afterChoice = form_.edtSaveDir.Text(); }),
+                            Do([&] { form_.edtSaveDir.SetText("D:\\typed again"); }), Click(form_.Button1.Handle()),
+                            WaitForDialog(browser), PressDialogButton(browser, IDCANCEL), ClickOk()});
+  EXPECT_EQ(browserOwner, Application->Handle()) << "owned by the application window, not the dialog";
+  EXPECT_EQ(afterChoice, chosen);
+  EXPECT_EQ(form_.edtSaveDir.Text(), "D:\\typed again");
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "ui/VersionForm.h"
+
+#include "app/resource.h"
+
+TfrmVersion* frmVersion = nullptr;
+
+namespace {
+
+const FormDesign kDesign{"TfrmVersion", "バージョン情報", TBorderStyle::ToolWindow, 466, 559, 220, 136};
+
+PanelStyle SunkenFrame() {
+  PanelStyle style;
+  style.clientEdge = true;
+  return style;
+}
+
+HFONT VersionFont() { return GetDesignFont(kDesign.fontFace, 16, true); }
+
+LabelStyle VersionLook() {
+  LabelStyle style;
+  style.font = VersionFont();
+  return style;
+}
+
+// The version label sizes itself to its text, so that no part of the version is
+// cut off whatever font the system puts in place of the designed one.
+void FitToText(TLabel& label, HFONT font) {
+  MemoryDc measure(::CreateCompatibleDC(nullptr));
+  SelectObjectScope selected(measure.get(), font);
+  SIZE extent{};
+  ::GetTextExtentPoint32A(measure.get(), label.Caption().c_str(), static_cast<int>(label.Caption().size()), &extent);
+  const RECT& bounds = label.BoundsRect();
+  label.SetBoundsRect(RECT{bounds.left, bounds.top, bounds.left + extent.cx, bounds.top + extent.cy});
+}
+
+LabelStyle Centred() {
+  LabelStyle style;
+  style.alignment = TAlignment::taCenter;
+  return style;
+}
+
+// The picture is part of the program file: 200 by 41 pixels, 24 bits each.
+BitmapHandle AboutPicture() {
+  return BitmapHandle(static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_ABOUT),
+                                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+}  // namespace
+
+TfrmVersion::TfrmVersion()
+    : TForm(kDesign),
+      Panel1(*this, 8, 8, 204, 45, SunkenFrame()),
+      Image1(Panel1, 0, 0, 200, 41, false),
+      Label1(*this, 80, 56, 53, 16, "Ver.1.3", VersionLook()),
+      // One pixel left of the client area and wider than it: the line spans the window.
+      Label2(*this, -1, 80, 226, 16, "(C) 2002-2004 Tapestra Project", Centred()),
+      Button1(*this, 48, 104, 121, 25, "Close", true) {
+  Image1.SetPicture(AboutPicture());
+  FitToText(Label1, VersionFont());
+  Button1.OnClick = [this] { Button1Click(); };
+  SetDefaultButton(Button1.Id());
+}
+
+void TfrmVersion::Button1Click() { Close(); }
