@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 bash scripts/setup.sh
-bash scripts/build.sh x86_64 >/dev/null
+bash scripts/build.sh x86_64 Tapestra >/dev/null
 
 install="$root/build/run"
 mkdir -p "$install/archive"
