@@ -20,4 +20,5 @@ bash scripts/build.sh i686
 
 echo "== x86_64: Windows and end-to-end tests under Wine"
 bash scripts/build.sh x86_64
-bash scripts/wine-env.sh build/x86_64 private -- ctest --test-dir build/x86_64 --output-on-failure
+# fault-drives.sh adds a small disk that the end-to-end tests fill up and make read-only.
+bash scripts/wine-env.sh build/x86_64 private -- bash scripts/fault-drives.sh -- ctest --test-dir build/x86_64 --output-on-failure

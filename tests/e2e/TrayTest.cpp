@@ -77,7 +77,10 @@ class E2e_Tray : public ::testing::Test {
     tapestra_.WriteIni("[General]\r\nSaveDir=" + archive_ + "\r\n");
   }
 
-  void TearDown() override { RemoveBrowserFolder(); }
+  void TearDown() override {
+    app_.reset();  // the program ends before its folders go
+    RemoveBrowserFolder();
+  }
 
   void Start() {
     app_.emplace(Starting{tapestra_});

@@ -68,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string once = path;
   AppendTrailingBackslash(once, &IsCp932LeadByte);
   Require(once == (ended ? path : path + "\\"));
-  const bool cutShort = !path.empty() && starts.back() &&
-                        IsCp932LeadByte(static_cast<unsigned char>(path.back()));
+  const bool cutShort = !path.empty() && starts.back() && IsCp932LeadByte(static_cast<unsigned char>(path.back()));
   Require(EndsWithBackslash(once, &IsCp932LeadByte) == !cutShort);
   std::string twice = once;
   AppendTrailingBackslash(twice, &IsCp932LeadByte);

@@ -1,0 +1,85 @@
+#include "CaptureChecks.h"
+
+#include "BitmapFile.h"
+#include "Files.h"
+#include "Harness.h"
+#include "MessageBoxes.h"
+#include "TopWindows.h"
+#include "Wait.h"
+
+namespace e2e {
+
+TestWallpaper MakeWallpaper(unsigned seed, FileTime time, int width, int height) {
+  return {EncodeBitmapFile(TestPattern(width, height, seed)), time};
+}
+
+void PutWallpaper(const TestWallpaper& wallpaper) { SetWallpaper(wallpaper.bytes, wallpaper.time); }
+
+std::string SeenState(const TestWallpaper& wallpaper) {
+  return "FileExists=1\r\nFileAgeL=" + LowHalf(wallpaper.time) + "\r\nFileAgeH=" + HighHalf(wallpaper.time) + "\r\n";
+}
+
+std::string LowHalf(FileTime time) { return std::to_string(static_cast<std::int32_t>(time & 0xFFFFFFFF)); }
+std::string HighHalf(FileTime time) { return std::to_string(static_cast<std::int32_t>(time >> 32)); }
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text.empty() ? "(nothing)" : text;
+}
+
+::testing::AssertionResult Archived(const std::string& folder, const std::string& name,
+                                    const std::vector<std::uint8_t>& bytes, DWORD timeoutMs) {
+  const std::string path = folder + name;
+  if (WaitUntil([&] { return ReadFileBytes(path) == bytes; }, timeoutMs)) return ::testing::AssertionSuccess();
+  const auto held = ReadFileBytes(path);
+  auto failure = ::testing::AssertionFailure() << "after " << timeoutMs << " ms, " << path;
+  if (held) {
+    failure << " holds " << held->size() << " bytes that are not the wallpaper's " << bytes.size();
+  } else {
+    failure << " cannot be read";
+  }
+  return failure << "; the folder holds: " << Joined(ListFiles(folder));
+}
+
+std::string VisibleBoxes(const AppProcess& app) {
+  std::vector<std::string> boxes;
+  for (HWND box : VisibleMessageBoxes(app.Id())) boxes.push_back(WindowCaption(box) + ": " + MessageBoxText(box));
+  return Joined(boxes);
+}
+
+::testing::AssertionResult AnswerBox(const AppProcess& app, const std::string& caption, const std::string& text,
+                                     DWORD timeoutMs) {
+  HWND box = WaitForMessageBox(app.Id(), caption, timeoutMs);
+  if (!box) {
+    return ::testing::AssertionFailure() << "no box \"" << caption << "\" within " << timeoutMs
+                                         << " ms; boxes: " << VisibleBoxes(app);
+  }
+  const std::string shown = MessageBoxText(box);
+  PressOk(box);
+  if (shown == text) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the box \"" << caption << "\" says \"" << shown << "\", not \"" << text
+                                       << "\"";
+}
+
+::testing::AssertionResult Running(const AppProcess& app) {
+  if (!WaitUntil([&] { return MainForm(app) != nullptr; }, kStartTimeout)) {
+    return ::testing::AssertionFailure() << "no main form within " << kStartTimeout << " ms";
+  }
+  if (!app.WaitUntilIdle(kStartTimeout)) return ::testing::AssertionFailure() << "the program never waits for input";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ClosesCleanly(const AppProcess& app) {
+  if (!app.IsRunning()) return ::testing::AssertionFailure() << "Tapestra ended before it was closed";
+  CloseMainForm(app);
+  const auto code = app.WaitForExit(kExitTimeout);
+  if (!code) {
+    return ::testing::AssertionFailure() << "Tapestra still runs " << kExitTimeout
+                                         << " ms after WM_CLOSE; boxes: " << VisibleBoxes(app);
+  }
+  if (*code != 0) return ::testing::AssertionFailure() << "Tapestra ended with exit code " << *code;
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace e2e

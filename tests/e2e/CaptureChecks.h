@@ -1,0 +1,70 @@
+// What the tests that drive captures check again and again: wallpapers put in
+// the browser's place, copies awaited in the archive, the message boxes on
+// screen, and an orderly end of the program.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AppProcess.h"
+#include "Wallpaper.h"
+
+namespace e2e {
+
+// Starting the first windowed program of a prefix takes a second or two.
+constexpr DWORD kStartTimeout = 15000;
+constexpr DWORD kExitTimeout = 5000;
+// The program polls once a second: a change is archived on the next tick, so
+// three seconds leave room for a busy machine.
+constexpr DWORD kCaptureTimeout = 3000;
+// Long enough for two ticks to pass.
+constexpr DWORD kTwoTicks = 2500;
+
+// The caption of the application's default error box.
+constexpr char kDefaultErrorCaption[] = "Tapestra";
+constexpr char kWarningCaption[] = "警告";
+
+struct TestWallpaper {
+  std::vector<std::uint8_t> bytes;
+  FileTime time;
+};
+
+// A wallpaper whose pixels depend on `seed`; an odd width, so that every row of
+// the file carries padding.
+TestWallpaper MakeWallpaper(unsigned seed, FileTime time, int width = 61, int height = 37);
+void PutWallpaper(const TestWallpaper& wallpaper);
+
+// The keys of option.ini that say the watcher has seen this wallpaper.
+std::string SeenState(const TestWallpaper& wallpaper);
+
+// The two halves of a file time as option.ini holds them: signed decimals.
+std::string LowHalf(FileTime time);
+std::string HighHalf(FileTime time);
+
+std::string Joined(const std::vector<std::string>& names);
+
+// Waits until `folder` holds a file `name` with exactly `bytes` in it.
+::testing::AssertionResult Archived(const std::string& folder, const std::string& name,
+                                    const std::vector<std::uint8_t>& bytes, DWORD timeoutMs = kCaptureTimeout);
+
+// "caption: text" of every visible message box of the program, or "(nothing)".
+std::string VisibleBoxes(const AppProcess& app);
+
+// Waits for a message box with this caption, expects this text in it and
+// presses its OK button.
+::testing::AssertionResult AnswerBox(const AppProcess& app, const std::string& caption, const std::string& text,
+                                     DWORD timeoutMs = kCaptureTimeout);
+
+// Waits until the program has its main form and waits for input.
+::testing::AssertionResult Running(const AppProcess& app);
+
+// Ends the program the way the system's close command does and checks that
+// it ends by itself, with exit code 0.
+::testing::AssertionResult ClosesCleanly(const AppProcess& app);
+
+}  // namespace e2e
