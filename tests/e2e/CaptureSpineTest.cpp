@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BitmapFile.h"
+#include "CaptureChecks.h"
 #include "Files.h"
 #include "Harness.h"
 #include "IniFile.h"
@@ -30,64 +31,17 @@
 namespace e2e {
 namespace {
 
-// Starting the first windowed program of a prefix takes a second or two.
-constexpr DWORD kStartTimeout = 15000;
-constexpr DWORD kExitTimeout = 5000;
-// The program polls once a second: a change is archived on the next tick,
-// so three seconds leave room for a busy machine.
-constexpr DWORD kCaptureTimeout = 3000;
 // Watching a run for this long covers the first poll and two more ticks.
 constexpr DWORD kQuietTime = 2500;
 constexpr DWORD kOneTickAndMore = 1500;
 
-constexpr char kWarningCaption[] = "警告";
 constexpr char kWarningText[] = "壁紙保存ディレクトリの設定を初期化します。";
 constexpr char kErrorCaption[] = "エラー";
 constexpr char kNoBrowserText[] =
     "この環境では、このソフトをご使用いただけません。\r\n\r\n詳細：IEのAppDataが見つかりません。";
-constexpr char kDefaultErrorCaption[] = "Tapestra";
 
 constexpr char kGeneral[] = "General";
 const std::vector<std::string> kSettingKeys = {"GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveDir"};
-
-struct TestWallpaper {
-  std::vector<std::uint8_t> bytes;
-  FileTime time;
-};
-
-// An odd width, so that every row of the file carries padding.
-TestWallpaper MakeWallpaper(unsigned seed, FileTime time) {
-  return {EncodeBitmapFile(TestPattern(61, 37, seed)), time};
-}
-
-void PutWallpaper(const TestWallpaper& wallpaper) { SetWallpaper(wallpaper.bytes, wallpaper.time); }
-
-// The two halves of a file time as option.ini holds them: signed decimals.
-std::string LowHalf(FileTime time) { return std::to_string(static_cast<std::int32_t>(time & 0xFFFFFFFF)); }
-std::string HighHalf(FileTime time) { return std::to_string(static_cast<std::int32_t>(time >> 32)); }
-
-std::string Joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text.empty() ? "(nothing)" : text;
-}
-
-// Waits until `folder` holds a file `name` with exactly `bytes` in it.
-::testing::AssertionResult Archived(const std::string& folder, const std::string& name,
-                                    const std::vector<std::uint8_t>& bytes, DWORD timeoutMs) {
-  const std::string path = folder + name;
-  if (WaitUntil([&] { return ReadFileBytes(path) == bytes; }, timeoutMs)) {
-    return ::testing::AssertionSuccess();
-  }
-  const auto held = ReadFileBytes(path);
-  auto failure = ::testing::AssertionFailure() << "after " << timeoutMs << " ms, " << path;
-  if (held) {
-    failure << " holds " << held->size() << " bytes that are not the wallpaper's " << bytes.size();
-  } else {
-    failure << " cannot be read";
-  }
-  return failure << "; the folder holds: " << Joined(ListFiles(folder));
-}
 
 ::testing::AssertionResult CentredOnScreen(HWND window) {
   RECT box{};
@@ -129,14 +83,6 @@ void SaveDocumentationPicture(const std::string& name, HWND window) {
   const char* folder = std::getenv("TAPESTRA_E2E_PICTURES");
   if (!folder || !*folder) return;
   WriteFileBytes(WithBackslash(folder) + name + ".bmp", EncodeBitmapFile(OnScreen(window, 16)));
-}
-
-std::string VisibleBoxes(const AppProcess& app) {
-  std::vector<std::string> captions;
-  for (HWND box : VisibleMessageBoxes(app.Id())) {
-    captions.push_back(WindowCaption(box) + ": " + MessageBoxText(box));
-  }
-  return Joined(captions);
 }
 
 // Ends the program the way the system's close command does and checks that
