@@ -1,17 +1,21 @@
 #include "capture/ArchiveName.h"
 
-#include <cstdio>
+namespace {
 
-std::string FormatArchiveDate(int year, int month, int day) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", year % 100, month, day);
-  return text;
-}
-
-std::string FormatArchiveCounter(std::uint32_t counter) {
-  const std::string digits = std::to_string(counter);
+// Zero-padded to at least two digits.
+std::string TwoOrMoreDigits(std::uint32_t value) {
+  const std::string digits = std::to_string(value);
   return digits.size() < 2 ? "0" + digits : digits;
 }
+
+}  // namespace
+
+std::string FormatArchiveDate(int year, int month, int day) {
+  return TwoOrMoreDigits(static_cast<std::uint32_t>(year % 100)) + TwoOrMoreDigits(static_cast<std::uint32_t>(month)) +
+         TwoOrMoreDigits(static_cast<std::uint32_t>(day));
+}
+
+std::string FormatArchiveCounter(std::uint32_t counter) { return TwoOrMoreDigits(counter); }
 
 std::string ArchiveFileName(const std::string& folder, const std::string& date,
                             std::uint32_t counter) {

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// "yymmdd": the year modulo 100, the month and the day, two digits each.
+// "yymmdd": the year modulo 100, the month and the day, two digits each; the
+// parts are never negative (a year from 1601 on, a month and a day of it).
 std::string FormatArchiveDate(int year, int month, int day);
 
 // At least two digits: 1 gives "01", 100 gives "100".
