@@ -110,6 +110,6 @@ BitmapHeaders ReadBitmapHeaders(ByteSource& src);
 // Writes head and then the pixel data from `rest` (the source after
 // ReadBitmapHeaders) through one buffer of at most chunkBytes.
 void WriteBitmap(const BitmapHeaders& headers, ByteSource& rest, ByteSink& out,
-                 std::size_t chunkBytes = std::size_t{1} << 20);
+                 std::size_t chunkBytes = std::size_t{1} << 18);
 
 }  // namespace bmp

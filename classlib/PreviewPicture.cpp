@@ -68,17 +68,32 @@ BitmapHandle Stretch(const DibInfo& info, const void* pixels, int width, int hei
   return picture;
 }
 
-// Uncompressed and bit-field data: the sampled rows, top row first; where the
-// file ends early the rows are black, as the archived copy's are.
-BitmapHandle PreviewSampledRows(TFileSource& file, const bmp::Picture& picture, int width, int height) {
+// Uncompressed and bit-field data: the sampled rows, top row first, and of
+// pictures of 8 bits a pixel or more only the sampled columns, so the system
+// converts and stretches no more pixels than the preview shows. Where the file
+// ends early the rows are black, as the archived copy's are.
+BitmapHandle PreviewSampledPixels(TFileSource& file, const bmp::Picture& picture, int width, int height) {
   const std::uint64_t rowBytes = bmp::RowBytes(picture);
   const std::vector<std::uint64_t> offsets = bmp::PreviewRowOffsets(picture, file.Position(), height);
+  const std::vector<std::int32_t> columns = bmp::PreviewColumns(picture, width);
+  bmp::Picture shown = picture;
+  if (!columns.empty()) shown.width = static_cast<std::int32_t>(columns.size());
+  const std::uint64_t shownRowBytes = bmp::RowBytes(shown);
   // At most as many bytes as the picture's pixel data, which the codec bounds.
-  std::vector<std::uint8_t> rows(static_cast<std::size_t>(offsets.size() * rowBytes));
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(offsets.size() * shownRowBytes));
+  std::vector<std::uint8_t> row(columns.empty() ? 0 : static_cast<std::size_t>(rowBytes));
   for (std::size_t i = 0; i < offsets.size(); ++i) {
-    if (file.Seek(offsets[i])) file.Read(rows.data() + i * rowBytes, rowBytes);
+    std::uint8_t* target = rows.data() + i * shownRowBytes;
+    if (!file.Seek(offsets[i])) continue;
+    if (columns.empty()) {
+      file.Read(target, static_cast<std::size_t>(rowBytes));
+      continue;
+    }
+    const std::size_t got = file.Read(row.data(), row.size());
+    std::memset(row.data() + got, 0, row.size() - got);
+    bmp::CopyColumns(picture, row.data(), columns, target);
   }
-  const DibInfo info = DescribePixels(picture, -static_cast<LONG>(offsets.size()), rows.size());
+  const DibInfo info = DescribePixels(shown, -static_cast<LONG>(offsets.size()), rows.size());
   return Stretch(info, rows.data(), width, height);
 }
 
@@ -113,7 +128,7 @@ BitmapHandle LoadPreviewPicture(const std::string& fileName, int width, int heig
     case bmp::BitmapHeaders::Form::Windows:
     case bmp::BitmapHeaders::Form::Os2:
       // The headers end where this file's pixel data begins, any gap skipped.
-      return PreviewSampledRows(file, headers.picture, width, height);
+      return PreviewSampledPixels(file, headers.picture, width, height);
   }
   return {};
 }

@@ -1,8 +1,9 @@
 // The preview of a bitmap file: the file's picture stretched, without keeping
 // its proportions, to a picture of the given size, decoded and scaled by the
 // system. Of uncompressed pixel data only the rows the preview shows are read,
-// so a large wallpaper costs no more than a small one; run-length data, small
-// by nature, is read whole.
+// and only the columns it shows are handed to the system, so a large wallpaper
+// costs no more than a small one; run-length data, small by nature, is read
+// whole.
 #pragma once
 
 #include <string>

@@ -104,4 +104,55 @@ TEST(PreviewRows_PreviewRowOffsets, IsEmptyForAPreviewWithoutRows) {
   EXPECT_TRUE(bmp::PreviewRowOffsets(picture, 54, -91).empty());
 }
 
+TEST(PreviewRows_PreviewColumns, TakesTheMiddleColumnOfEachBandOrEveryColumn) {
+  struct Case {
+    std::int32_t width;
+    std::uint16_t bitsPerPixel;
+    std::int32_t previewColumns;
+    std::vector<std::int64_t> expected;
+  };
+  const Case cases[] = {
+      {1230, 24, 123, Sequence(123, 5, 10)},
+      {7680, 32, 123, {}},  // filled in below: 123 columns, one per band
+      {246, 16, 123, Sequence(123, 1, 2)},
+      {100, 8, 3, {16, 50, 83}},
+      {61, 24, 123, Sequence(61, 0, 1)},
+      {123, 32, 123, Sequence(123, 0, 1)},
+      // Rows of fewer than 8 bits a pixel are handed over whole.
+      {7680, 4, 123, {}},
+      {7680, 1, 123, {}},
+      {1230, 24, 0, {}},
+      {1230, 24, -123, {}},
+  };
+  for (Case c : cases) {
+    if (c.width == 7680 && c.bitsPerPixel == 32) {
+      for (std::int64_t i = 0; i < 123; ++i) c.expected.push_back((2 * i + 1) * 7680 / 246);
+    }
+    const auto columns = bmp::PreviewColumns(MakePicture(c.width, 10, c.bitsPerPixel), c.previewColumns);
+    EXPECT_EQ(std::vector<std::int64_t>(columns.begin(), columns.end()), c.expected)
+        << c.width << " pixels at " << c.bitsPerPixel << " bits into " << c.previewColumns << " columns";
+  }
+}
+
+TEST(PreviewRows_CopyColumns, CopiesWholePixelsOfTheGivenColumnsInOrder) {
+  for (std::uint16_t bitsPerPixel : {8, 16, 24, 32}) {
+    const bmp::Picture picture = MakePicture(6, 1, bitsPerPixel);
+    const std::size_t pixelBytes = bitsPerPixel / 8u;
+    // Each byte tells its column and its place in the pixel.
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(bmp::RowBytes(picture)), 0xEE);
+    for (std::size_t column = 0; column < 6; ++column) {
+      for (std::size_t b = 0; b < pixelBytes; ++b) row[column * pixelBytes + b] = static_cast<std::uint8_t>(16 * column + b);
+    }
+    const std::vector<std::int32_t> columns = {5, 0, 2, 2};
+    std::vector<std::uint8_t> out(columns.size() * pixelBytes + 1, 0xAA);
+    bmp::CopyColumns(picture, row.data(), columns, out.data());
+    std::vector<std::uint8_t> expected;
+    for (std::int32_t column : columns) {
+      for (std::size_t b = 0; b < pixelBytes; ++b) expected.push_back(static_cast<std::uint8_t>(16 * column + b));
+    }
+    expected.push_back(0xAA);  // nothing written past the last pixel
+    EXPECT_EQ(out, expected) << bitsPerPixel << " bits";
+  }
+}
+
 }  // namespace

@@ -383,6 +383,20 @@ TEST_F(PreviewPicture_LoadPreviewPicture, ShowsTheMiddleRowOfEachBandOfATallPict
   }
 }
 
+TEST_F(PreviewPicture_LoadPreviewPicture, ShowsTheMiddleColumnOfEachBandOfAWidePicture) {
+  for (int bitsPerPixel : {24, 32}) {
+    SCOPED_TRACE(std::to_string(bitsPerPixel) + " bits");
+    const int width = 1230;
+    const Bytes file = WindowsBitmap(WindowsLayout{width, 7, bitsPerPixel, 0, {}, {}, 40, 0},
+                                     PixelRows(width, 7, bitsPerPixel, false, [](int x, int) { return BandColour(x); }));
+    const Pixels pixels = ReadPixels(LoadPreviewPicture(Write("wide.bmp", file), 123, 91).get());
+    ASSERT_EQ(pixels.width, 123);
+    for (int x = 0; x < 123; ++x) {
+      EXPECT_EQ(Hex(pixels.At(x, 45)), Hex(BandColour(10 * x + 5))) << "preview column " << x;
+    }
+  }
+}
+
 TEST_F(PreviewPicture_LoadPreviewPicture, ShowsRowsMissingFromAShortFileAsBlack) {
   Bytes file = WindowsBitmap(WindowsLayout{kWidth, kHeight, 24, 0, {}, {}, 40, 0},
                              PixelRows(kWidth, kHeight, 24, false, Direct(kColours)));
