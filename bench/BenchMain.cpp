@@ -1,0 +1,89 @@
+// The Windows benchmarks, run under Wine: one line per figure, each against its
+// reference measured side by side in the same run.
+//     tapestra_bench [capture] [memory] [poll] [gradient] [startup]   (none: all)
+// and, for scripts/bench.sh and for this program itself:
+//     tapestra_bench install-idle FOLDER ARCHIVE   Tapestra set up to start idle
+//     tapestra_bench close-apps                    closes Tapestra and the minimal window
+//     tapestra_bench memory-child tick|copy FOLDER RESULT
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/CaptureBench.h"
+#include "bench/ChildProcess.h"
+#include "bench/GradientBench.h"
+#include "bench/IdleApp.h"
+#include "bench/MemoryBench.h"
+#include "bench/PollBench.h"
+#include "bench/StartupBench.h"
+#include "capture/PublicFunctions.h"
+#include "classlib/PathText.h"
+
+namespace {
+
+constexpr int kCaptureRounds = 9;
+constexpr int kMemoryRounds = 3;
+constexpr int kPollBatches = 31;
+constexpr int kPollCallsPerBatch = 200;
+constexpr int kGradientRounds = 15;
+constexpr int kStartupRounds = 9;
+
+int RunFigures(const std::vector<std::string>& asked) {
+  // In this order, whatever the order asked for.
+  const std::vector<std::pair<std::string, std::function<void()>>> figures = {
+      {"capture", [] { bench::PrintCaptureFigures(kCaptureRounds); }},
+      {"memory", [] { bench::PrintMemoryFigures(kMemoryRounds); }},
+      {"poll", [] { bench::PrintPollFigures(kPollBatches, kPollCallsPerBatch); }},
+      {"gradient", [] { bench::PrintGradientFigures(kGradientRounds); }},
+      {"startup", [] { bench::PrintStartupFigures(kStartupRounds); }},
+  };
+  const auto isAsked = [&](const std::string& name) {
+    return asked.empty() || std::find(asked.begin(), asked.end(), name) != asked.end();
+  };
+  for (const std::string& name : asked) {
+    const auto known = [&](const auto& figure) { return figure.first == name; };
+    if (std::none_of(figures.begin(), figures.end(), known)) {
+      std::fprintf(stderr, "tapestra_bench: no figure called %s\n", name.c_str());
+      return 2;
+    }
+  }
+  for (const auto& figure : figures) {
+    if (isAsked(figure.first)) figure.second();
+  }
+  return 0;
+}
+
+int Run(const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "install-idle" && args.size() == 3) {
+    std::string folder = args[1], archive = args[2];
+    AppendTrailingBackslash(folder, &IsSystemLeadByte);
+    AppendTrailingBackslash(archive, &IsSystemLeadByte);
+    std::printf("%s\n", bench::InstallIdleTapestra(folder, archive).c_str());
+    return 0;
+  }
+  if (!args.empty() && args[0] == "close-apps" && args.size() == 1) {
+    bench::CloseWindowsOfClass(bench::kTapestraWindowClass, 0);
+    bench::CloseWindowsOfClass(bench::kMinimalWindowClass, 0);
+    return 0;
+  }
+  if (!args.empty() && args[0] == "memory-child" && args.size() == 4) {
+    return bench::RunMemoryChild(args[1], args[2], args[3]);
+  }
+  return RunFigures(args);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tapestra_bench: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,88 @@
+#include "bench/CaptureBench.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "bench/BenchFiles.h"
+#include "bench/Figures.h"
+#include "bench/TestPicture.h"
+#include "classlib/PreviewPicture.h"
+
+namespace bench {
+namespace {
+
+// The size of the notice's preview image.
+constexpr int kPreviewWidth = 123;
+constexpr int kPreviewHeight = 91;
+
+double CopyMilliseconds(const std::string& source, const std::string& target) {
+  const Stopwatch watch;
+  if (!::CopyFileA(source.c_str(), target.c_str(), TRUE)) FailWithLastError("CopyFileA to " + target);
+  return watch.Milliseconds();
+}
+
+void MeasureCapture(const TestPicture& picture, const std::string& watched, int rounds) {
+  WriteTestPicture(watched, picture);
+  const ScratchFolder archive("tapestra-bench-capture");
+  const std::string copy = archive.Path() + "copy.bmp";
+  const TIEWall wall(true, FILETIME{});
+
+  // Once each before the clock runs: the source is then in the system's file
+  // cache for both sides alike. The copies must be whole, or the race is not fair.
+  const std::string archived = CaptureTick(wall, archive.Path());
+  CopyMilliseconds(watched, copy);
+  if (FileBytes(archived) != picture.FileBytes() || FileBytes(copy) != picture.FileBytes()) {
+    throw std::runtime_error("a copy of " + picture.Name() + " is not the picture's size");
+  }
+  DeleteFilesIn(archive.Path());
+
+  std::vector<double> ticks, saves, previews, copies, ratios;
+  for (int round = 0; round < rounds; ++round) {
+    TickTimes times;
+    double copyMs;
+    // Alternate which goes first, so that neither always follows the other's writes.
+    if (round % 2 == 0) {
+      CaptureTick(wall, archive.Path(), &times);
+      copyMs = CopyMilliseconds(watched, copy);
+    } else {
+      copyMs = CopyMilliseconds(watched, copy);
+      CaptureTick(wall, archive.Path(), &times);
+    }
+    DeleteFilesIn(archive.Path());
+    const double tickMs = times.saveMs + times.previewMs;
+    ticks.push_back(tickMs);
+    saves.push_back(times.saveMs);
+    previews.push_back(times.previewMs);
+    copies.push_back(copyMs);
+    ratios.push_back(tickMs / copyMs);
+  }
+  std::printf(
+      "capture  %-13s %6.1f MB: tick %7.1f ms (SaveWall %.1f, preview %.1f) vs CopyFileA %7.1f ms: "
+      "ratio %.2f (goal <= 1.0; median of %d)\n",
+      picture.Name().c_str(), static_cast<double>(picture.FileBytes()) / kMegabyte, Median(ticks), Median(saves),
+      Median(previews), Median(copies), Median(ratios), rounds);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+std::string CaptureTick(const TIEWall& wall, const std::string& folder, TickTimes* times) {
+  const Stopwatch save;
+  const std::string archived = wall.SaveWall(folder);
+  const double saveMs = save.Milliseconds();
+  const Stopwatch preview;
+  const BitmapHandle picture = LoadPreviewPicture(archived, kPreviewWidth, kPreviewHeight);
+  if (!picture) throw std::runtime_error("no preview of " + archived);
+  if (times) *times = TickTimes{saveMs, preview.Milliseconds()};
+  return archived;
+}
+
+void PrintCaptureFigures(int rounds) {
+  const std::string watched = PrepareWatchedFile();
+  MeasureCapture(TestPicture{3840, 2160, 24}, watched, rounds);
+  MeasureCapture(TestPicture{7680, 4320, 32}, watched, rounds);
+  ::DeleteFileA(watched.c_str());
+}
+
+}  // namespace bench

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them, printing one line per figure, each
+# against its reference measured in the same run. Figures, not tests: nothing
+# here passes or fails on a number, and scripts/test.sh does not run it.
+#
+#     scripts/bench.sh [FIGURE...]     (none: all of them)
+#
+#   codec     the bitmap codec alone, natively, against memcpy
+#   size      the stripped 32-bit Tapestra.exe and the DLLs it imports
+#   capture   a capture tick (SaveWall and the preview) against CopyFileA   } under
+#   memory    the memory a capture of a 7680 x 4320 picture takes on        } Wine, in
+#   poll      an IsUpdated that finds no change against its bare calls      } one private
+#   gradient  the notice's gradient against one FillRect                    } bed
+#   startup   Tapestra's start-up and idle memory against a minimal window  }
+#   idle      Tapestra's CPU time over 60 idle ticks of its timer           }
+#
+# Builds of their own, in the product's configuration: build/bench (x86_64, run
+# under Wine) and build/bench-i686 (for its size); build/bench-native (the
+# codec, optimised and without sanitizers).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+all_figures="codec size capture memory poll gradient startup idle"
+figures="${*:-$all_figures}"
+for figure in $figures; do
+  case " $all_figures " in
+    *" $figure "*) ;;
+    *) echo "bench: no figure called '$figure' (one of: $all_figures)" >&2; exit 2 ;;
+  esac
+done
+wants() { case " $figures " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
+
+bash scripts/setup.sh
+
+echo "== $(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //');" \
+  "$(wine --version 2>/dev/null || echo 'no wine')"
+
+# --- natively -----------------------------------------------------------------
+
+if wants codec; then
+  cmake -S . -B build/bench-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAPESTRA_SANITIZE=OFF >/dev/null
+  cmake --build build/bench-native -j 2 --target tapestra_codec_bench >/dev/null
+  build/bench-native/bin/tapestra_codec_bench
+fi
+
+if wants size; then
+  # The product's own configuration, as scripts/build.sh i686 builds it: no
+  # build type given, so the project's default applies.
+  cmake -S . -B build/bench-i686 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686.cmake" \
+    -DCMAKE_BUILD_TYPE= >/dev/null
+  cmake --build build/bench-i686 -j 2 --target Tapestra >/dev/null
+  stripped=build/bench-i686/Tapestra.stripped.exe
+  i686-w64-mingw32-strip -o "$stripped" build/bench-i686/bin/Tapestra.exe
+  bytes=$(stat -c %s "$stripped")
+  dlls=$(i686-w64-mingw32-objdump -p "$stripped" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' |
+    sort | tr '\n' ' ')
+  # What every Windows since 2000 installs; anything else would have to ship with Tapestra.
+  system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll user32.dll "
+  foreign=""
+  for dll in $dlls; do
+    case "$system_dlls" in *" $dll "*) ;; *) foreign="$foreign $dll" ;; esac
+  done
+  printf 'size     stripped 32-bit Tapestra.exe: %d bytes = %.1f KB (goal <= 300 KB); imports %s(%s)\n' \
+    "$bytes" "$(awk -v b="$bytes" 'BEGIN { print b / 1000 }')" "$dlls" \
+    "${foreign:+not part of Windows:$foreign}${foreign:-all part of Windows}"
+fi
+
+# --- under Wine ---------------------------------------------------------------
+
+wine_figures=""
+for figure in capture memory poll gradient startup; do
+  wants "$figure" && wine_figures="$wine_figures $figure"
+done
+if [ -z "$wine_figures" ] && ! wants idle; then
+  exit 0
+fi
+
+cmake -S . -B build/bench -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE= >/dev/null
+cmake --build build/bench -j 2 --target tapestra_bench >/dev/null
+bin="$root/build/bench/bin"
+
+. scripts/wine-env.sh
+wine_env_setup build/bench private
+trap 'wine_env_teardown' EXIT
+log="$WINE_ENV_RUN_DIR/bench.log"
+
+# Wine's services must not share a pipe with this script: output goes to a file.
+run_wine() {
+  local status=0
+  "$WINE64" "$@" </dev/null >"$log" 2>&1 || status=$?
+  tr -d '\r' <"$log"
+  return "$status"
+}
+
+if [ -n "$wine_figures" ]; then
+  # shellcheck disable=SC2086
+  run_wine "$bin/tapestra_bench.exe" $wine_figures
+fi
+
+# CPU time (user and system) of a Unix process, in milliseconds, from
+# /proc/PID/stat; its name may hold blanks, so the fields are counted after it.
+cpu_ms() {
+  local stat
+  stat=$(cat "/proc/$1/stat") || return 1
+  stat=${stat##*) }
+  # The fields are meant to split.
+  # shellcheck disable=SC2086
+  set -- $stat
+  echo $(( (${12} + ${13}) * 1000 / $(getconf CLK_TCK) ))
+}
+
+# The Wine server of this bed: the one whose working folder is this prefix's server folder.
+wineserver_pid() {
+  local dir proc
+  dir=$(_wine_env_server_dir "$WINEPREFIX")
+  [ -n "$dir" ] || return 0
+  for proc in /proc/[0-9]*; do
+    if [ "$(readlink "$proc/cwd" 2>/dev/null)" = "$dir" ] &&
+      [[ "$(readlink "$proc/exe" 2>/dev/null)" == *wineserver* ]]; then
+      echo "${proc#/proc/}"
+      return 0
+    fi
+  done
+}
+
+if wants idle; then
+  # Tapestra set up to stay idle (the watched file there and already seen), and
+  # the minimal window beside it; both run through the same 60 seconds. Under
+  # Wine the time a process takes is only to be had from outside: Wine answers
+  # GetProcessTimes for other processes with zeros.
+  idle="$WINE_ENV_RUN_DIR/idle"
+  mkdir -p "$idle/archive"
+  idle_win=$("$WINE64" winepath -w "$idle" 2>/dev/null | tr -d '\r')
+  run_wine "$bin/tapestra_bench.exe" install-idle "$idle_win" "$idle_win\\archive" >/dev/null
+  (cd "$idle" && exec "$WINE64" "$idle/Tapestra.exe") </dev/null >"$idle/tapestra.log" 2>&1 &
+  tapestra=$!
+  (cd "$bin" && exec "$WINE64" "$bin/tapestra_minimal_window.exe") </dev/null >"$idle/minimal.log" 2>&1 &
+  minimal=$!
+  server=$(wineserver_pid)
+  server_ms() { if [ -n "$server" ]; then cpu_ms "$server"; else echo 0; fi; }
+  # Started, the first poll made, and settled into waiting.
+  sleep 5
+  if ! kill -0 "$tapestra" 2>/dev/null || ! kill -0 "$minimal" 2>/dev/null; then
+    echo "bench: Tapestra or the minimal window ended before the idle measurement" >&2
+    exit 1
+  fi
+  seconds=60
+  t0=$(date +%s%N); a0=$(cpu_ms "$tapestra"); m0=$(cpu_ms "$minimal"); s0=$(server_ms)
+  sleep "$seconds"
+  t1=$(date +%s%N); a1=$(cpu_ms "$tapestra"); m1=$(cpu_ms "$minimal"); s1=$(server_ms)
+  run_wine "$bin/tapestra_bench.exe" close-apps >/dev/null
+  for pid in "$tapestra" "$minimal"; do
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill "$pid" 2>/dev/null || true
+  done
+  elapsed_ms=$(( (t1 - t0) / 1000000 ))
+  percent() { awk -v ms="$1" -v all="$elapsed_ms" 'BEGIN { print 100 * ms / all }'; }
+  format='idle     %d ticks: Tapestra %d ms CPU = %.3f%% of one core vs minimal window %d ms = %.3f%%'
+  format="$format (goal < 0.15%%); wine server meanwhile %d ms = %.3f%%\n"
+  # shellcheck disable=SC2059
+  printf "$format" \
+    "$seconds" $((a1 - a0)) "$(percent $((a1 - a0)))" $((m1 - m0)) "$(percent $((m1 - m0)))" \
+    $((s1 - s0)) "$(percent $((s1 - s0)))"
+  [ -n "$server" ] || echo "idle     (the wine server of this bed was not found: its figure is 0)"
+fi
