@@ -109,6 +109,10 @@ class TWinControl : public TControl {
   // The control that owns a window of ours, or null for any other window.
   static TWinControl* FromHandle(HWND window);
 
+  // Called on every control of a form each time just before the form is shown;
+  // a control that makes parts of itself only when first seen makes them here.
+  virtual void FormShowing() {}
+
  protected:
   void CreateHandle(const WindowParams& params);
 

@@ -15,6 +15,11 @@ DWORD FormExStyle(TBorderStyle border) {
   return border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE : WS_EX_TOOLWINDOW;
 }
 
+BOOL CALLBACK TellShowing(HWND window, LPARAM) {
+  if (TWinControl* control = TWinControl::FromHandle(window)) control->FormShowing();
+  return TRUE;
+}
+
 BOOL CALLBACK DisableOther(HWND window, LPARAM context) {
   auto* list = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(context);
   if (window != list->first && ::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
@@ -46,6 +51,7 @@ TForm::TForm(const FormDesign& design) {
 }
 
 void TForm::Show() {
+  ::EnumChildWindows(Handle(), &TellShowing, 0);
   ::ShowWindow(Handle(), SW_SHOWNORMAL);
   ::BringWindowToTop(Handle());
 }

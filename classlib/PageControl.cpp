@@ -2,15 +2,32 @@
 
 #include <commctrl.h>
 
+#include "classlib/SystemLibrary.h"
+
+namespace {
+
+// Loads the common controls and registers the tab strip's class with them, once;
+// false when the system cannot.
+bool RegisterTabStripClass() {
+  static const TSystemLibrary library("comctl32.dll");
+  static const bool registered = [] {
+    auto* initialize = library.Function<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>("InitCommonControlsEx");
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TAB_CLASSES};
+    return initialize && initialize(&classes);
+  }();
+  return registered;
+}
+
+// The tab strip's own messages.
+bool IsTabStripMessage(UINT message) { return message >= TCM_FIRST && message < TCM_FIRST + 0x100; }
+
+}  // namespace
+
 TPageControl::TPageControl(TWinControl& parent, int left, int top, int width, int height) {
-  // The system's tab control class is registered on request.
-  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TAB_CLASSES};
-  ::InitCommonControlsEx(&classes);
   SetBounds(left, top, width, height);
   SetFont(parent.Font());
   WindowParams params;
-  params.className = WC_TABCONTROLA;
-  params.systemClass = true;
+  params.className = "TPageControl";
   params.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
   // The dialog manager looks into the pages for Tab and for the default button.
   params.exStyle = WS_EX_CONTROLPARENT;
@@ -18,40 +35,89 @@ TPageControl::TPageControl(TWinControl& parent, int left, int top, int width, in
   CreateHandle(params);
 }
 
-int TPageControl::ActivePageIndex() const {
-  return static_cast<int>(::SendMessageA(Handle(), TCM_GETCURSEL, 0, 0));
+HWND TPageControl::TabStrip() {
+  if (strip_ || !RegisterTabStripClass()) return strip_.get();
+  RECT client;
+  ::GetClientRect(Handle(), &client);
+  strip_.reset(::CreateWindowExA(WS_EX_NOPARENTNOTIFY, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
+                                 0, client.right, client.bottom, Handle(), nullptr, ::GetModuleHandleA(nullptr),
+                                 nullptr));
+  if (!strip_) return nullptr;
+  // Beneath the pages, which lie over its display area.
+  ::SetWindowPos(strip_.get(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ::SendMessageA(strip_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+  for (std::size_t i = 0; i < captions_.size(); ++i) InsertTab(i);
+  ::SendMessageA(strip_.get(), TCM_SETCURSEL, static_cast<WPARAM>(activeIndex_), 0);
+  LayOutPages();
+  return strip_.get();
+}
+
+void TPageControl::InsertTab(std::size_t index) {
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<char*>(captions_[index].c_str());
+  ::SendMessageA(strip_.get(), TCM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&item));
+}
+
+void TPageControl::LayOutPages() {
+  // The display area is known once there are tabs; every page covers it.
+  RECT display;
+  ::GetClientRect(strip_.get(), &display);
+  ::SendMessageA(strip_.get(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+  for (TTabSheet* page : pages_) page->SetBoundsRect(display);
 }
 
 void TPageControl::SetActivePageIndex(int index) {
-  ::SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  activeIndex_ = index;
+  if (strip_) ::SendMessageA(strip_.get(), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
   ShowSelectedPage();
 }
 
 void TPageControl::AddPage(TTabSheet& page, const std::string& caption) {
-  TCITEMA item{};
-  item.mask = TCIF_TEXT;
-  item.pszText = const_cast<char*>(caption.c_str());
-  ::SendMessageA(Handle(), TCM_INSERTITEMA, pages_.size(), reinterpret_cast<LPARAM>(&item));
   pages_.push_back(&page);
-  // The display area is known once there are tabs; every page covers it.
-  RECT display;
-  ::GetClientRect(Handle(), &display);
-  ::SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-  for (TTabSheet* each : pages_) each->SetBoundsRect(display);
+  captions_.push_back(caption);
+  if (strip_) {
+    InsertTab(captions_.size() - 1);
+    LayOutPages();
+  }
   if (pages_.size() == 1) SetActivePageIndex(0);
 }
 
 void TPageControl::ShowSelectedPage() {
-  const int index = ActivePageIndex();
-  TTabSheet* selected = index >= 0 && index < PageCount() ? pages_[static_cast<std::size_t>(index)] : nullptr;
+  TTabSheet* selected =
+      activeIndex_ >= 0 && activeIndex_ < PageCount() ? pages_[static_cast<std::size_t>(activeIndex_)] : nullptr;
   if (selected == shown_) return;
   if (shown_) ::ShowWindow(shown_->Handle(), SW_HIDE);
   if (selected) ::ShowWindow(selected->Handle(), SW_SHOW);
   shown_ = selected;
 }
 
-void TPageControl::Notify(UINT code) {
-  if (code == TCN_SELCHANGE) ShowSelectedPage();
+LRESULT TPageControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsTabStripMessage(message)) {
+    const HWND strip = TabStrip();
+    return strip ? ::SendMessageA(strip, message, wParam, lParam) : 0;
+  }
+  switch (message) {
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (!strip_ || header->hwndFrom != strip_.get()) break;
+      // The user chose a tab; its page follows.
+      if (header->code == TCN_SELCHANGE) {
+        activeIndex_ = static_cast<int>(::SendMessageA(strip_.get(), TCM_GETCURSEL, 0, 0));
+        ShowSelectedPage();
+      }
+      return 0;
+    }
+    case WM_SIZE:
+      if (strip_) {
+        ::MoveWindow(strip_.get(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        LayOutPages();
+      }
+      break;
+    default:
+      break;
+  }
+  return TWinControl::WndProc(message, wParam, lParam);
 }
 
 TTabSheet::TTabSheet(TPageControl& pageControl, const std::string& caption) {

@@ -1,6 +1,12 @@
-// The system's tab control with its pages. Each page is a child window of the
-// control, laid over the control's display area and shown while its tab is
-// selected; the selection stays as the user left it while the control lives.
+// A page control: the system's tab strip with pages. The control is a window of
+// our own holding the strip and the pages; each page is a child window laid over
+// the strip's display area and shown while its tab is selected, and the
+// selection stays as the user left it while the control lives.
+//
+// The strip itself belongs to the common controls, a library that costs a
+// resident program memory for as long as it runs. It is made, and the library
+// loaded, only when the form is first shown or the strip is first asked
+// something (any TCM_ message sent to the control goes to the strip).
 #pragma once
 
 #include <string>
@@ -15,12 +21,13 @@ class TPageControl : public TWinControl {
   TPageControl(TWinControl& parent, int left, int top, int width, int height);
 
   // The page whose tab is selected: 0 for the first page, -1 while there is none.
-  int ActivePageIndex() const;
+  int ActivePageIndex() const { return activeIndex_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
 
+  void FormShowing() override { TabStrip(); }
+
  protected:
-  // The tab control tells its parent of a new selection; the page follows it.
-  void Notify(UINT code) override;
+  LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   friend class TTabSheet;
@@ -28,8 +35,16 @@ class TPageControl : public TWinControl {
   void AddPage(TTabSheet& page, const std::string& caption);
   void SetActivePageIndex(int index);
   void ShowSelectedPage();
+  // The strip, made on first use with every tab so far; the pages then cover its
+  // display area.
+  HWND TabStrip();
+  void InsertTab(std::size_t index);
+  void LayOutPages();
 
+  WindowHandle strip_;
   std::vector<TTabSheet*> pages_;
+  std::vector<std::string> captions_;
+  int activeIndex_ = -1;
   TTabSheet* shown_ = nullptr;
 };
 

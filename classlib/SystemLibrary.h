@@ -1,8 +1,9 @@
 // A DLL of the system's, loaded when a feature first needs it rather than when
-// the program starts: the common dialogs serve only the colour chooser, and a
-// resident program that never opens it should not carry them (about a megabyte
-// under Wine). It is loaded from the system folder by its full path, never from
-// the folders a bare name would be searched in.
+// the program starts: the common controls serve only the options dialog's tab
+// strip and the common dialogs only its colour chooser, and a resident program
+// whose dialogs stay closed should not carry them (under Wine about 1.7 MB and
+// 1 MB of private memory). It is loaded from the system folder by its full
+// path, never from the folders a bare name would be searched in.
 #pragma once
 
 #include <windows.h>

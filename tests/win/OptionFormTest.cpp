@@ -44,9 +44,12 @@ class OptionFormTest : public ::testing::Test {
       RECT tab{};
       ::SendMessageA(form_.pageOption.Handle(), TCM_GETITEMRECT, static_cast<WPARAM>(index),
                      reinterpret_cast<LPARAM>(&tab));
-      const LPARAM point = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
-      ::PostMessageA(form_.pageOption.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
-      ::PostMessageA(form_.pageOption.Handle(), WM_LBUTTONUP, 0, point);
+      // The click goes to the window under the point: the tab strip.
+      const POINT middle{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+      const HWND strip = ::ChildWindowFromPoint(form_.pageOption.Handle(), middle);
+      const LPARAM point = MAKELPARAM(middle.x, middle.y);
+      ::PostMessageA(strip, WM_LBUTTONDOWN, MK_LBUTTON, point);
+      ::PostMessageA(strip, WM_LBUTTONUP, 0, point);
     });
   }
 
@@ -131,6 +134,37 @@ TEST_F(OptionFormTest, ControlsLieInTheirParentsWhereTheDesignPutsThem) {
   }
   // The preview fills the client area of its sunken frame.
   EXPECT_EQ(wintest::ClientSize(form_.Panel4.Handle()), "101x101");
+}
+
+BOOL CALLBACK CollectTabStrip(HWND window, LPARAM found) {
+  char name[64] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  if (std::string(name) == WC_TABCONTROLA) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  return TRUE;
+}
+
+// The windows of the system's tab strip class among the page control's children.
+std::vector<HWND> TabStrips(HWND pageControl) {
+  std::vector<HWND> strips;
+  ::EnumChildWindows(pageControl, &CollectTabStrip, reinterpret_cast<LPARAM>(&strips));
+  return strips;
+}
+
+TEST_F(OptionFormTest, TabStripIsMadeWhenTheDialogIsFirstShownBeneathThePages) {
+  // The dialog is made at start-up; a program whose dialog stays closed never
+  // needs the common controls.
+  EXPECT_TRUE(TabStrips(form_.pageOption.Handle()).empty()) << "a tab strip before the dialog was shown";
+  std::vector<HWND> shown;
+  ShowModalScripted(form_, {Do([&] { shown = TabStrips(form_.pageOption.Handle()); }), ClickCancel()});
+  ASSERT_EQ(shown.size(), 1u);
+  const HWND strip = shown.front();
+  EXPECT_EQ(::GetParent(strip), form_.pageOption.Handle());
+  // Last in the stacking order, so the pages over its display area are seen.
+  EXPECT_EQ(::GetWindow(strip, GW_HWNDNEXT), nullptr);
+  EXPECT_EQ(wintest::ClientSize(strip), wintest::ClientSize(form_.pageOption.Handle()));
+  // Showing it again makes no second strip.
+  ShowModalScripted(form_, {ClickCancel()});
+  EXPECT_EQ(TabStrips(form_.pageOption.Handle()), shown);
 }
 
 TEST_F(OptionFormTest, PagesCoverTheTabControlsDisplayArea) {
