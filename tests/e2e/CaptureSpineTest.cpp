@@ -99,18 +99,11 @@ void CloseAndExpectCleanExit(const AppProcess& app) {
 class E2e_CaptureSpine : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(FolderExists(BrowserFolder()))
-        << BrowserFolder() << " exists before the test; run the tests in a fresh prefix (scripts/wine-env.sh)";
-    ASSERT_FALSE(FolderExists(MyPicturesFolder()))
-        << MyPicturesFolder() << " exists before the test; run the tests in a fresh prefix (scripts/wine-env.sh)";
-    ownsUserFolders_ = true;
+    const std::string taken = userFolders_.Claim();
+    ASSERT_TRUE(taken.empty()) << taken;
   }
 
-  void TearDown() override {
-    if (!ownsUserFolders_) return;
-    RemoveBrowserFolder();
-    RemoveTree(MyPicturesFolder());
-  }
+  void TearDown() override { userFolders_.Remove(); }
 
   std::string IniValue(const std::string& key) const {
     return ReadIniValue(tapestra_.IniPath(), kGeneral, key).value_or("(missing)");
@@ -150,7 +143,7 @@ class E2e_CaptureSpine : public ::testing::Test {
   const FileTime yesterday_ = Now() - 24 * kOneHour;
 
  private:
-  bool ownsUserFolders_ = false;
+  TestUserFolders userFolders_{true};
 };
 
 TEST_F(E2e_CaptureSpine, FirstRunWarnsThenArchivesTheCurrentWallpaperInMyPictures) {

@@ -47,20 +47,17 @@ int Captures() {
 class E2e_Endurance : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(FolderExists(BrowserFolder()))
-        << BrowserFolder() << " exists before the test; run the tests in a fresh prefix (scripts/wine-env.sh)";
-    ownsBrowserFolder_ = true;
+    const std::string taken = userFolders_.Claim();
+    ASSERT_TRUE(taken.empty()) << taken;
     CreateBrowserFolder();
   }
 
-  void TearDown() override {
-    if (ownsBrowserFolder_) RemoveBrowserFolder();
-  }
+  void TearDown() override { userFolders_.Remove(); }
 
   Installation tapestra_;
 
  private:
-  bool ownsBrowserFolder_ = false;
+  TestUserFolders userFolders_{false};
 };
 
 ::testing::AssertionResult Hidden(const AppProcess& app) {

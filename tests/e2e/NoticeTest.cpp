@@ -279,18 +279,15 @@ std::uint32_t Little(const std::vector<std::uint8_t>& bytes, std::size_t at, int
 class E2e_Notice : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(FolderExists(BrowserFolder()))
-        << BrowserFolder() << " exists before the test; run the tests in a fresh prefix (scripts/wine-env.sh)";
+    const std::string taken = userFolders_.Claim();
+    ASSERT_TRUE(taken.empty()) << taken;
     CreateBrowserFolder();
-    ownsBrowserFolder_ = true;
     archive_ = tapestra_.Folder() + "archive\\";
     CreateFolder(archive_);
     tapestra_.WriteIni("[General]\r\nSaveDir=" + archive_ + "\r\n");
   }
 
-  void TearDown() override {
-    if (ownsBrowserFolder_) RemoveBrowserFolder();
-  }
+  void TearDown() override { userFolders_.Remove(); }
 
   // The main form of the started program once it waits for input; null when it has none.
   static HWND WaitForMainForm(const AppProcess& app) {
@@ -335,7 +332,7 @@ class E2e_Notice : public ::testing::Test {
   FileTime wallpaperTime_ = Now() - 24 * kOneHour;
 
  private:
-  bool ownsBrowserFolder_ = false;
+  TestUserFolders userFolders_{false};
 };
 
 TEST_F(E2e_Notice, ACaptureShowsTheNoticeAtTheBottomRightOfTheWorkAreaUntilTheThirdTick) {

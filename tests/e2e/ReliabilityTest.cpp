@@ -94,19 +94,14 @@ std::string BinaryBytes(std::size_t count, unsigned seed) {
 class E2e_Reliability : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(FolderExists(BrowserFolder()))
-        << BrowserFolder() << " exists before the test; run the tests in a fresh prefix (scripts/wine-env.sh)";
-    ASSERT_FALSE(FolderExists(MyPicturesFolder()))
-        << MyPicturesFolder() << " exists before the test; run the tests in a fresh prefix (scripts/wine-env.sh)";
-    ownsUserFolders_ = true;
+    const std::string taken = userFolders_.Claim();
+    ASSERT_TRUE(taken.empty()) << taken;
     CreateBrowserFolder();
   }
 
   void TearDown() override {
     if (drive_) drive_->Clear();
-    if (!ownsUserFolders_) return;
-    RemoveBrowserFolder();
-    RemoveTree(MyPicturesFolder());
+    userFolders_.Remove();
   }
 
   std::string MakeArchiveFolder(const std::string& parent) const {
@@ -130,7 +125,7 @@ class E2e_Reliability : public ::testing::Test {
   const FileTime yesterday_ = Now() - 24 * kOneHour;
 
  private:
-  bool ownsUserFolders_ = false;
+  TestUserFolders userFolders_{true};
 };
 
 TEST_F(E2e_Reliability, WallpaperWrittenWhileHeldUnsharedIsArchivedOnceReleased) {

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <vector>
+
 #include "Files.h"
 #include "HarnessError.h"
 
@@ -32,5 +34,23 @@ std::string MyPicturesFolder() { return DocumentsFolder() + "My Pictures\\"; }
 void CreateBrowserFolder() { CreateFolder(BrowserFolder()); }
 
 void RemoveBrowserFolder() { RemoveTree(BrowserFolder()); }
+
+std::string TestUserFolders::Claim() {
+  std::vector<std::string> folders{BrowserFolder()};
+  if (withMyPictures_) folders.push_back(MyPicturesFolder());
+  for (const std::string& folder : folders) {
+    if (FolderExists(folder)) {
+      return folder + " exists before the test; run the tests in a fresh prefix (scripts/wine-env.sh)";
+    }
+  }
+  claimed_ = true;
+  return "";
+}
+
+void TestUserFolders::Remove() {
+  if (!claimed_) return;
+  RemoveBrowserFolder();
+  if (withMyPictures_) RemoveTree(MyPicturesFolder());
+}
 
 }  // namespace e2e

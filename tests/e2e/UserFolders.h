@@ -16,4 +16,23 @@ std::string MyPicturesFolder(); // the archive folder the program falls back to
 void CreateBrowserFolder();  // its parent folder must exist
 void RemoveBrowserFolder();  // with everything in it
 
+// The user folders that one test makes, or that the program makes for it: the
+// browser's folder, and with it "My Pictures" where the test lets the program
+// fall back to it. A test claims them before it starts and removes them when
+// it ends, so that the next test finds the prefix as fresh as this one did.
+class TestUserFolders {
+ public:
+  explicit TestUserFolders(bool withMyPictures) : withMyPictures_(withMyPictures) {}
+
+  // Empty when none of the folders exists yet; otherwise what says which one
+  // does. Only a successful claim lets Remove remove anything.
+  std::string Claim();
+  // Removes the claimed folders with everything in them; throws HarnessError.
+  void Remove();
+
+ private:
+  bool withMyPictures_;
+  bool claimed_ = false;
+};
+
 }  // namespace e2e
