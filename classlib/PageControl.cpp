@@ -97,25 +97,14 @@ LRESULT TPageControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND strip = TabStrip();
     return strip ? ::SendMessageA(strip, message, wParam, lParam) : 0;
   }
-  switch (message) {
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (!strip_ || header->hwndFrom != strip_.get()) break;
-      // The user chose a tab; its page follows.
-      if (header->code == TCN_SELCHANGE) {
-        activeIndex_ = static_cast<int>(::SendMessageA(strip_.get(), TCM_GETCURSEL, 0, 0));
-        ShowSelectedPage();
-      }
-      return 0;
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (message == WM_NOTIFY && strip_ && header->hwndFrom == strip_.get()) {
+    // The user chose a tab; its page follows.
+    if (header->code == TCN_SELCHANGE) {
+      activeIndex_ = static_cast<int>(::SendMessageA(strip_.get(), TCM_GETCURSEL, 0, 0));
+      ShowSelectedPage();
     }
-    case WM_SIZE:
-      if (strip_) {
-        ::MoveWindow(strip_.get(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-        LayOutPages();
-      }
-      break;
-    default:
-      break;
+    return 0;
   }
   return TWinControl::WndProc(message, wParam, lParam);
 }

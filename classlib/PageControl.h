@@ -6,7 +6,8 @@
 // The strip itself belongs to the common controls, a library that costs a
 // resident program memory for as long as it runs. It is made, and the library
 // loaded, only when the form is first shown or the strip is first asked
-// something (any TCM_ message sent to the control goes to the strip).
+// something (any TCM_ message sent to the control goes to the strip); it takes
+// the control's size then, and the control keeps its designed size.
 #pragma once
 
 #include <string>

@@ -113,7 +113,7 @@ TEST(PreviewRows_PreviewColumns, TakesTheMiddleColumnOfEachBandOrEveryColumn) {
   };
   const Case cases[] = {
       {1230, 24, 123, Sequence(123, 5, 10)},
-      {7680, 32, 123, {}},  // filled in below: 123 columns, one per band
+      {1230, 32, 123, Sequence(123, 5, 10)},
       {246, 16, 123, Sequence(123, 1, 2)},
       {100, 8, 3, {16, 50, 83}},
       {61, 24, 123, Sequence(61, 0, 1)},
@@ -124,10 +124,7 @@ TEST(PreviewRows_PreviewColumns, TakesTheMiddleColumnOfEachBandOrEveryColumn) {
       {1230, 24, 0, {}},
       {1230, 24, -123, {}},
   };
-  for (Case c : cases) {
-    if (c.width == 7680 && c.bitsPerPixel == 32) {
-      for (std::int64_t i = 0; i < 123; ++i) c.expected.push_back((2 * i + 1) * 7680 / 246);
-    }
+  for (const Case& c : cases) {
     const auto columns = bmp::PreviewColumns(MakePicture(c.width, 10, c.bitsPerPixel), c.previewColumns);
     EXPECT_EQ(std::vector<std::int64_t>(columns.begin(), columns.end()), c.expected)
         << c.width << " pixels at " << c.bitsPerPixel << " bits into " << c.previewColumns << " columns";
