@@ -2,13 +2,13 @@
 
 #include "app/AutoHide.h"
 #include "app/WindowStyle.h"
-#include "app/resource.h"
-#include "capture/PublicFunctions.h"
 #include "classlib/Application.h"
 #include "classlib/Dpi.h"
+#include "classlib/FileSystem.h"
 #include "classlib/MessageDialog.h"
 #include "classlib/PathText.h"
 #include "classlib/PreviewPicture.h"
+#include "resources/resource.h"
 #include "ui/Effect.h"
 
 TfrmMain* frmMain = nullptr;

@@ -3,6 +3,7 @@
 
 #include "capture/PublicFunctions.h"
 #include "classlib/Exceptions.h"
+#include "classlib/FileSystem.h"
 #include "classlib/MessageDialog.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "capture/PublicFunctions.h"
+#include "classlib/FileSystem.h"
 #include "ui/VersionForm.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "bench/MemoryBench.h"
 #include "bench/PollBench.h"
 #include "bench/StartupBench.h"
-#include "capture/PublicFunctions.h"
+#include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench/BenchFiles.h"
-#include "capture/PublicFunctions.h"
+#include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
 
 namespace bench {

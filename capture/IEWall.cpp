@@ -9,6 +9,7 @@
 #include "classlib/Bitmap.h"
 #include "classlib/Exceptions.h"
 #include "classlib/FileStream.h"
+#include "classlib/FileSystem.h"
 #include "classlib/Handle.h"
 #include "classlib/PathText.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws Tapestra's icons and its About picture and writes them into app/.
+"""Draws Tapestra's icons and its About picture and writes them into resources/.
 
 The pictures are pixel art kept here as text, one function per icon, so the
 files come out byte for byte the same on every run:
@@ -10,7 +10,7 @@ files come out byte for byte the same on every run:
 import pathlib
 import struct
 
-APP = pathlib.Path(__file__).resolve().parent.parent / "app"
+RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "resources"
 
 
 def write_ico(path, rows, colours):
@@ -73,7 +73,7 @@ def form_icon():
     rows = ["D" * 16, "D" + "G" * 14 + "D"]
     rows += ["DG" + line + "gD" for line in picture]
     rows += ["DG" + "g" * 13 + "D", "D" * 16]
-    write_ico(APP / "form.ico", rows, colours)
+    write_ico(RESOURCES / "form.ico", rows, colours)
 
 
 def write_bmp(path, pixels):
@@ -133,7 +133,7 @@ def app_icon():
     rows = ["D" * 32, "D" + "G" * 30 + "D", "DG" + "G" * 28 + "gD"]
     rows += ["DGG" + line + "ggD" for line in picture]
     rows += ["DG" + "g" * 29 + "D", "D" + "g" * 30 + "D", "D" * 32]
-    write_ico(APP / "Tapestra.ico", rows, colours)
+    write_ico(RESOURCES / "Tapestra.ico", rows, colours)
 
 
 # The About picture's lettering: 5 by 9 cells, cap height 7, two rows of descender.
@@ -223,7 +223,7 @@ def about_picture():
             over = (x // 3 + y) % 2 == 0
             put(x, y, (0xC8, 0x98, 0x30) if over else (0x90, 0x28, 0x28))
 
-    write_bmp(APP / "about.bmp", pixels)
+    write_bmp(RESOURCES / "about.bmp", pixels)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #include "ui/VersionForm.h"
 
-#include "app/resource.h"
+#include "resources/resource.h"
 
 TfrmVersion* frmVersion = nullptr;
 

@@ -17,6 +17,7 @@
 #include "WinTestSupport.h"
 #include "capture/IEWall.h"
 #include "capture/PublicFunctions.h"
+#include "classlib/FileSystem.h"
 #include "classlib/Form.h"
 #include "classlib/Image.h"
 #include "classlib/Label.h"

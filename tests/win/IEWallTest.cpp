@@ -8,6 +8,7 @@
 #include "WinTestSupport.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/Exceptions.h"
+#include "classlib/FileSystem.h"
 #include "classlib/Handle.h"
 
 namespace {

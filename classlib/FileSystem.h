@@ -1,0 +1,13 @@
+// Questions about the file system, and the system code page's lead-byte test
+// that the character-wise path rules take.
+#pragma once
+
+#include <string>
+
+// A file (not a folder) of exactly that name exists.
+bool FileExists(const std::string& fileName);
+// The path names an existing folder (a trailing backslash makes no difference).
+bool DirectoryExists(const std::string& path);
+
+// The system code page's lead-byte test, for the character-wise path rules.
+bool IsSystemLeadByte(unsigned char byte);
