@@ -15,7 +15,7 @@ TfrmMain* frmMain = nullptr;
 
 namespace {
 
-const FormDesign kDesign{"TfrmMain", "frmMain", TBorderStyle::Dialog, 844, 303, 142, 151};
+const FormDesign kDesign{"TfrmMain", "frmMain", TBorderStyle::bsDialog, 844, 303, 142, 151};
 
 const COLORREF clCream = RGB(255, 251, 240);
 
@@ -34,7 +34,7 @@ PanelStyle MessagePanelStyle() {
 
 LabelStyle FileNameLabelStyle() {
   LabelStyle style;
-  style.font = GetDesignFont(kDesign.fontFace, kDesign.fontHeight, true);
+  style.font = GetDesignFont(kDesign.fontFace, kDesign.fontHeight, FontWeight::Bold);
   style.alignment = TAlignment::taCenter;
   style.transparent = true;
   return style;
@@ -54,7 +54,7 @@ TfrmMain::TfrmMain()
       pnlBase(*this, 0, 0, 142, 151, BasePanelStyle()),
       pbxBase(pnlBase, 0, 0, 138, 122),
       lblFileName(pnlBase, 0, 104, 138, 17, "02041601.bmp", FileNameLabelStyle()),
-      imgPreview(pnlBase, 8, 8, 123, 91, true),
+      imgPreview(pnlBase, 8, 8, 123, 91, ImageScaling::Stretch),
       pnlMessage(pnlBase, 0, 122, 138, 25, MessagePanelStyle()),
       timMain([this] { timMainTimer(); }) {
   SetIcon(FormIcon());

@@ -17,7 +17,7 @@ void TfrmMain::mniPreferenceClick() {
   frmOption->edtSaveDir.SetText(FSaveDir);
   frmOption->pnlGrStart.SetColor(static_cast<COLORREF>(FGrStart));
   frmOption->pnlGrEnd.SetColor(static_cast<COLORREF>(FGrEnd));
-  if (frmOption->ShowModal() != mrOk) return;
+  if (frmOption->ShowModal() != TModalResult::mrOk) return;
   FSaveDir = frmOption->edtSaveDir.Text();
   FGrStart = static_cast<std::int32_t>(frmOption->pnlGrStart.Color());
   FGrEnd = static_cast<std::int32_t>(frmOption->pnlGrEnd.Color());

@@ -44,9 +44,10 @@ void TfrmMain::SaveSettings() {
   // Without a watcher (start-up failed before it was made) the stored state is
   // left as it is, so nothing recorded by the last run is lost.
   if (FWall) {
-    FIniFile->WriteBool(kSection, "FileExists", FWall->FFileExists);
-    FIniFile->WriteInteger(kSection, "FileAgeL", static_cast<std::int32_t>(FWall->FFileAge.dwLowDateTime));
-    FIniFile->WriteInteger(kSection, "FileAgeH", static_cast<std::int32_t>(FWall->FFileAge.dwHighDateTime));
+    FIniFile->WriteBool(kSection, "FileExists", FWall->FileSeen());
+    const FILETIME age = FWall->FileAge();
+    FIniFile->WriteInteger(kSection, "FileAgeL", static_cast<std::int32_t>(age.dwLowDateTime));
+    FIniFile->WriteInteger(kSection, "FileAgeH", static_cast<std::int32_t>(age.dwHighDateTime));
   }
   FIniFile->WriteString(kSection, "SaveDir", FSaveDir);
 }

@@ -80,7 +80,8 @@ void PrintPollFigures(int batches, int callsPerBatch) {
   // Both sides must do the whole of their work: the file is there and unchanged.
   if (wall.IsUpdated()) throw std::runtime_error("the poll saw a change in an unchanged file");
   const FILETIME bareTime = BarePoll();
-  if (::CompareFileTime(&wall.FFileAge, &bareTime) != 0) {
+  const FILETIME age = wall.FileAge();
+  if (::CompareFileTime(&age, &bareTime) != 0) {
     throw std::runtime_error("the bare calls did not read the watched file's time");
   }
 

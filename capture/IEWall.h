@@ -12,8 +12,6 @@ class TIEWall {
   TIEWall(bool fileExists, FILETIME fileAge) : FFileExists(fileExists), FFileAge(fileAge) {}
 
   std::string GetWallFileName() const;
-  bool WallFileExists() const;
-  bool WallDirExists() const;
 
   // Watching is possible: the browser's folder exists.
   bool IsAvailable() const;
@@ -24,7 +22,16 @@ class TIEWall {
   // free name for today and returns that name. Never replaces an existing file.
   std::string SaveWall(const std::string& folder) const;
 
-  // The watcher's state, read by the owner when it writes the settings.
+  // The watcher's state, which the owner writes to the settings: the watched file
+  // has been seen, and its last-write time as of the last recorded change. Both
+  // change only in IsUpdated.
+  bool FileSeen() const { return FFileExists; }
+  FILETIME FileAge() const { return FFileAge; }
+
+ private:
+  bool WallFileExists() const;
+  bool WallDirExists() const;
+
   bool FFileExists;
   FILETIME FFileAge;
 };

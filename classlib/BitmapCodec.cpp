@@ -236,10 +236,9 @@ void ReadMasksAndTable(HeaderReader& in, Layout& l) {
   }
 }
 
-std::vector<std::uint8_t> WindowsHead(const Picture& p) {
-  const bool masks = p.compression == Compression::BitFields;
-  const auto entries = static_cast<std::uint32_t>(p.colorTable.size());
-  const std::uint32_t offset = kFileHeaderBytes + kInfoHeaderBytes + (masks ? kMaskBytes : 0) + 4 * entries;
+// The file header, for pixel data that starts at the given offset; the
+// headers and colour table that follow are the caller's to append.
+std::vector<std::uint8_t> FileHeader(const Picture& p, std::uint32_t offset) {
   std::vector<std::uint8_t> h;
   h.reserve(offset);
   Put16(h, kFileType);
@@ -247,6 +246,14 @@ std::vector<std::uint8_t> WindowsHead(const Picture& p) {
   Put16(h, 0);
   Put16(h, 0);
   Put32(h, offset);
+  return h;
+}
+
+std::vector<std::uint8_t> WindowsHead(const Picture& p) {
+  const bool masks = p.compression == Compression::BitFields;
+  const auto entries = static_cast<std::uint32_t>(p.colorTable.size());
+  std::vector<std::uint8_t> h =
+      FileHeader(p, kFileHeaderBytes + kInfoHeaderBytes + (masks ? kMaskBytes : 0) + 4 * entries);
   Put32(h, kInfoHeaderBytes);
   PutSigned32(h, p.width);
   PutSigned32(h, p.height);
@@ -267,14 +274,7 @@ std::vector<std::uint8_t> WindowsHead(const Picture& p) {
 
 std::vector<std::uint8_t> Os2Head(const Picture& p) {
   const auto entries = static_cast<std::uint32_t>(p.colorTable.size());
-  const std::uint32_t offset = kFileHeaderBytes + kCoreHeaderBytes + 3 * entries;
-  std::vector<std::uint8_t> h;
-  h.reserve(offset);
-  Put16(h, kFileType);
-  Put32(h, offset + p.imageSize);
-  Put16(h, 0);
-  Put16(h, 0);
-  Put32(h, offset);
+  std::vector<std::uint8_t> h = FileHeader(p, kFileHeaderBytes + kCoreHeaderBytes + 3 * entries);
   Put32(h, kCoreHeaderBytes);
   Put16(h, static_cast<std::uint32_t>(p.width));
   Put16(h, static_cast<std::uint32_t>(p.height));

@@ -12,14 +12,14 @@ int NextButtonId() {
 }  // namespace
 
 TButton::TButton(TWinControl& parent, int left, int top, int width, int height, const std::string& caption,
-                 bool isDefault) {
+                 ButtonKind kind) {
   SetBounds(left, top, width, height);
   SetFont(parent.Font());
   WindowParams params;
   params.className = "BUTTON";
   params.systemClass = true;
   params.caption = caption.c_str();
-  params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (kind == ButtonKind::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
   params.parent = parent.Handle();
   params.idOrMenu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextButtonId()));
   CreateHandle(params);

@@ -7,12 +7,14 @@
 
 #include "classlib/Control.h"
 
+// A default button is drawn with the heavy frame; the form still has to name it
+// as the button that Enter presses.
+enum class ButtonKind { Push, Default };
+
 class TButton : public TWinControl {
  public:
-  // A default button is drawn with the heavy frame; the form still has to name
-  // it as the button that Enter presses.
   TButton(TWinControl& parent, int left, int top, int width, int height, const std::string& caption,
-          bool isDefault = false);
+          ButtonKind kind = ButtonKind::Push);
 
   // The control id, unique in the program and never IDOK or IDCANCEL.
   int Id() const;

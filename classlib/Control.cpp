@@ -221,11 +221,11 @@ void TWinControl::SetColor(COLORREF color) {
 
 bool TWinControl::Visible() const { return Handle() && ::IsWindowVisible(Handle()); }
 
-HFONT GetDesignFont(const char* face, int height, bool bold) {
-  static std::map<std::tuple<std::string, int, bool>, FontHandle> fonts;
-  FontHandle& font = fonts[std::make_tuple(std::string(face), height, bold)];
+HFONT GetDesignFont(const char* face, int height, FontWeight weight) {
+  static std::map<std::tuple<std::string, int, FontWeight>, FontHandle> fonts;
+  FontHandle& font = fonts[std::make_tuple(std::string(face), height, weight)];
   if (!font) {
-    font.reset(::CreateFontA(-Scale(height), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+    font.reset(::CreateFontA(-Scale(height), 0, 0, 0, weight == FontWeight::Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                              SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, face));
   }

@@ -141,5 +141,7 @@ class TWinControl : public TControl {
   std::vector<TControl*> aligned_;
 };
 
+enum class FontWeight { Regular, Bold };
+
 // Fonts are shared for the whole run: one handle per face, height and weight.
-HFONT GetDesignFont(const char* face, int height, bool bold = false);
+HFONT GetDesignFont(const char* face, int height, FontWeight weight = FontWeight::Regular);

@@ -35,10 +35,7 @@ EWriteError::EWriteError() : Exception("ストリームへの書き込みエラ�
 
 EInvalidGraphic::EInvalidGraphic() : Exception("ビットマップイメージが不正です") {}
 
-EOSError::EOSError(unsigned long code, const std::string& systemText)
-    : Exception("システムエラー。コード：" + std::to_string(code) + ".\r\n" + systemText), code_(code) {}
-
-EInOutError::EInOutError(int errorCode) : Exception(InOutErrorMessage(errorCode)), errorCode_(errorCode) {}
+EInOutError::EInOutError(int errorCode) : Exception(InOutErrorMessage(errorCode)) {}
 
 EIniFileException::EIniFileException(const std::string& fileName)
     : Exception(Format("%s に書き込めません", fileName)) {}

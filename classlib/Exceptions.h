@@ -47,16 +47,6 @@ class EInvalidGraphic : public Exception {
   EInvalidGraphic();
 };
 
-// The system refused an operation; the code and the system's own text are shown.
-class EOSError : public Exception {
- public:
-  EOSError(unsigned long code, const std::string& systemText);
-  unsigned long ErrorCode() const { return code_; }
-
- private:
-  unsigned long code_;
-};
-
 // The system had no resource left to give (a timer).
 class EOutOfResources : public Exception {
  public:
@@ -67,10 +57,6 @@ class EOutOfResources : public Exception {
 class EInOutError : public Exception {
  public:
   explicit EInOutError(int errorCode);
-  int ErrorCode() const { return errorCode_; }
-
- private:
-  int errorCode_;
 };
 
 // An INI file could not be written.

@@ -8,11 +8,11 @@
 namespace {
 
 DWORD FormStyle(TBorderStyle border) {
-  return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (border == TBorderStyle::Dialog ? DS_MODALFRAME : 0);
+  return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (border == TBorderStyle::bsDialog ? DS_MODALFRAME : 0);
 }
 
 DWORD FormExStyle(TBorderStyle border) {
-  return border == TBorderStyle::Dialog ? WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE : WS_EX_TOOLWINDOW;
+  return border == TBorderStyle::bsDialog ? WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE : WS_EX_TOOLWINDOW;
 }
 
 BOOL CALLBACK TellShowing(HWND window, LPARAM) {
@@ -60,7 +60,7 @@ void TForm::Hide() { ::ShowWindow(Handle(), SW_HIDE); }
 
 void TForm::Close() {
   if (modal_) {
-    modalResult_ = mrCancel;
+    modalResult_ = TModalResult::mrCancel;
   } else if (Application->MainForm() == this) {
     Application->Terminate();
   } else {
@@ -68,19 +68,19 @@ void TForm::Close() {
   }
 }
 
-int TForm::ShowModal() {
+TModalResult TForm::ShowModal() {
   std::pair<HWND, std::vector<HWND>> disabled{Handle(), {}};
   ::EnumThreadWindows(::GetCurrentThreadId(), &DisableOther, reinterpret_cast<LPARAM>(&disabled));
   modal_ = true;
-  modalResult_ = mrNone;
+  modalResult_ = TModalResult::mrNone;
   Show();
   ::SetForegroundWindow(Handle());
   MSG msg;
-  while (modalResult_ == mrNone) {
+  while (modalResult_ == TModalResult::mrNone) {
     const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
     if (got <= 0) {
       if (got == 0) ::PostQuitMessage(static_cast<int>(msg.wParam));
-      modalResult_ = mrCancel;
+      modalResult_ = TModalResult::mrCancel;
       break;
     }
     if (!::IsDialogMessageA(Handle(), &msg)) {

@@ -4,11 +4,11 @@
 
 #include "classlib/Control.h"
 
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+enum class TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 enum class TBorderStyle {
-  Dialog,      // pop-up with caption and dialog frame, not resizable
-  ToolWindow,  // small caption with only a close box, not resizable
+  bsDialog,      // pop-up with caption and dialog frame, not resizable
+  bsToolWindow,  // small caption with only a close box, not resizable
 };
 
 struct FormDesign {
@@ -35,10 +35,9 @@ class TForm : public TWinControl {
   // Shows the form with every other window of the program disabled and runs a
   // message loop (ticks and paints go on) until a modal result is set. A quit
   // request ends it with mrCancel and is passed on to the outer loop.
-  int ShowModal();
+  TModalResult ShowModal();
   bool Modal() const { return modal_; }
-  void SetModalResult(int result) { modalResult_ = result; }
-  int ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult result) { modalResult_ = result; }
 
   void SetIcon(HICON icon);
 
@@ -58,6 +57,6 @@ class TForm : public TWinControl {
  private:
   bool destroyed_ = false;
   bool modal_ = false;
-  int modalResult_ = mrNone;
+  TModalResult modalResult_ = TModalResult::mrNone;
   int defaultButton_ = 0;
 };

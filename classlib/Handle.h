@@ -75,13 +75,6 @@ using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
 using BrushHandle = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 
-struct IconHandleTraits {
-  using Type = HICON;
-  static Type Invalid() { return nullptr; }
-  static void Close(Type h) { ::DestroyIcon(h); }
-};
-using IconHandle = UniqueHandle<IconHandleTraits>;
-
 struct MenuHandleTraits {
   using Type = HMENU;
   static Type Invalid() { return nullptr; }

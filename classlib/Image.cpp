@@ -1,7 +1,7 @@
 #include "classlib/Image.h"
 
-TImage::TImage(TWinControl& parent, int left, int top, int width, int height, bool stretch)
-    : TGraphicControl(parent), stretch_(stretch) {
+TImage::TImage(TWinControl& parent, int left, int top, int width, int height, ImageScaling scaling)
+    : TGraphicControl(parent), scaling_(scaling) {
   SetBounds(left, top, width, height);
 }
 
@@ -16,7 +16,7 @@ void TImage::Paint(HDC dc) {
   if (!::GetObjectA(picture_.get(), sizeof info, &info)) return;
   MemoryDc source(::CreateCompatibleDC(dc));
   SelectObjectScope selected(source.get(), picture_.get());
-  if (stretch_) {
+  if (scaling_ == ImageScaling::Stretch) {
     ::SetStretchBltMode(dc, HALFTONE);
     ::StretchBlt(dc, 0, 0, ClientWidth(), ClientHeight(), source.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
   } else {

@@ -4,16 +4,20 @@
 
 #include "classlib/Control.h"
 
+enum class ImageScaling {
+  ActualSize,  // drawn at its own size from the top left corner
+  Stretch,     // stretched to fill the box
+};
+
 class TImage : public TGraphicControl {
  public:
-  TImage(TWinControl& parent, int left, int top, int width, int height, bool stretch);
+  TImage(TWinControl& parent, int left, int top, int width, int height, ImageScaling scaling);
 
   // Takes the picture over; an empty handle shows nothing.
   void SetPicture(BitmapHandle picture);
-  HBITMAP Picture() const { return picture_.get(); }
   void Paint(HDC dc) override;
 
  private:
-  bool stretch_;
+  ImageScaling scaling_;
   BitmapHandle picture_;
 };

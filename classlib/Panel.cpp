@@ -6,7 +6,7 @@ TPanel::TPanel(TWinControl& parent, int left, int top, int width, int height, co
   WindowParams params;
   params.className = "TPanel";
   params.caption = style.caption.c_str();
-  params.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (style.singleBorder ? WS_BORDER : 0);
+  params.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
   params.exStyle = style.clientEdge ? WS_EX_CLIENTEDGE : 0;
   params.parent = parent.Handle();
   CreateHandle(params);

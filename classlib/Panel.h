@@ -8,8 +8,7 @@
 #include "classlib/Control.h"
 
 struct PanelStyle {
-  bool clientEdge = false;    // the sunken client edge
-  bool singleBorder = false;  // a one-pixel frame
+  bool clientEdge = false;       // the sunken client edge
   COLORREF color = CLR_INVALID;  // CLR_INVALID: the system's face colour
   std::string caption;
 };

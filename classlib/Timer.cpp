@@ -4,6 +4,7 @@
 
 namespace {
 const UINT_PTR kTimerId = 1;
+const UINT kIntervalMs = 1000;
 }  // namespace
 
 TTimer::TTimer(std::function<void()> onTimer) : onTimer_(std::move(onTimer)) {
@@ -16,7 +17,7 @@ TTimer::TTimer(std::function<void()> onTimer) : onTimer_(std::move(onTimer)) {
 void TTimer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   if (enabled) {
-    if (::SetTimer(Handle(), kTimerId, interval_, nullptr) == 0) throw EOutOfResources("タイマーを取得できません");
+    if (::SetTimer(Handle(), kTimerId, kIntervalMs, nullptr) == 0) throw EOutOfResources("タイマーを取得できません");
   } else {
     ::KillTimer(Handle(), kTimerId);
   }

@@ -12,14 +12,11 @@ class TTimer : public TWinControl {
 
   // Starting the timer raises EOutOfResources when the system refuses one.
   void SetEnabled(bool enabled);
-  bool Enabled() const { return enabled_; }
-  unsigned Interval() const { return interval_; }
 
  protected:
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   std::function<void()> onTimer_;
-  unsigned interval_ = 1000;
   bool enabled_ = false;
 };

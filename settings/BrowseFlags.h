@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 // The ordinal of each member is its bit in TulFlags.
-enum TulFlag {
+enum class TulFlag {
   sRETURNONLYFSDIRS,
   sDONTGOBELOWDOMAIN,
   sSTATUSTEXT,

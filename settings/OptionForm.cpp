@@ -8,15 +8,21 @@ TfrmOption* frmOption = nullptr;
 
 namespace {
 
-const FormDesign kDesign{"TfrmOption", "オプション", TBorderStyle::ToolWindow, 340, 216, 216, 214};
+const FormDesign kDesign{"TfrmOption", "オプション", TBorderStyle::bsToolWindow, 340, 216, 216, 214};
 
-const COLORREF kTeal = RGB(0, 128, 128);
-const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF clTeal = RGB(0, 128, 128);
+const COLORREF clWhite = RGB(255, 255, 255);
 
-PanelStyle PanelLook(bool sunken, COLORREF color, const char* caption) {
+PanelStyle SunkenPanel(COLORREF color, const char* caption) {
   PanelStyle style;
-  style.clientEdge = sunken;
+  style.clientEdge = true;
   style.color = color;
+  style.caption = caption;
+  return style;
+}
+
+PanelStyle FlatPanel(const char* caption) {
+  PanelStyle style;
   style.caption = caption;
   return style;
 }
@@ -31,13 +37,13 @@ TfrmOption::TfrmOption()
       edtSaveDir(TabSheet1, 8, 32, 137, 24, GetDesignFont(kDesign.fontFace, 16)),
       Button1(TabSheet1, 152, 32, 33, 25, "..."),
       TabSheet2(pageOption, "配色"),
-      pnlGrStart(TabSheet2, 16, 16, 33, 33, PanelLook(true, kTeal, "上")),
-      Panel2(TabSheet2, 16, 48, 33, 41, PanelLook(false, CLR_INVALID, "↓")),
-      pnlGrEnd(TabSheet2, 16, 88, 33, 33, PanelLook(true, kWhite, "下")),
-      Panel4(TabSheet2, 72, 16, 105, 105, PanelLook(true, CLR_INVALID, "")),
+      pnlGrStart(TabSheet2, 16, 16, 33, 33, SunkenPanel(clTeal, "上")),
+      Panel2(TabSheet2, 16, 48, 33, 41, FlatPanel("↓")),
+      pnlGrEnd(TabSheet2, 16, 88, 33, 33, SunkenPanel(clWhite, "下")),
+      Panel4(TabSheet2, 72, 16, 105, 105, SunkenPanel(CLR_INVALID, "")),
       pbPreview(Panel4, 0, 0, 101, 101),
       Bevel1(*this, 0, 176, 217, 9),
-      btnOK(*this, 112, 184, 97, 25, "OK", true),
+      btnOK(*this, 112, 184, 97, 25, "OK", ButtonKind::Default),
       btnCancel(*this, 7, 184, 97, 25, "Cancel") {
   pbPreview.OnPaint = [this](HDC dc) { pbPreviewPaint(dc); };
   Button1.OnClick = [this] { Button1Click(); };
@@ -65,6 +71,6 @@ void TfrmOption::pnlGrClick(TPanel& Sender) {
   pbPreview.PaintNow();
 }
 
-void TfrmOption::btnOKClick() { SetModalResult(mrOk); }
+void TfrmOption::btnOKClick() { SetModalResult(TModalResult::mrOk); }
 
-void TfrmOption::btnCancelClick() { SetModalResult(mrCancel); }
+void TfrmOption::btnCancelClick() { SetModalResult(TModalResult::mrCancel); }

@@ -6,7 +6,7 @@ TfrmVersion* frmVersion = nullptr;
 
 namespace {
 
-const FormDesign kDesign{"TfrmVersion", "バージョン情報", TBorderStyle::ToolWindow, 466, 559, 220, 136};
+const FormDesign kDesign{"TfrmVersion", "バージョン情報", TBorderStyle::bsToolWindow, 466, 559, 220, 136};
 
 PanelStyle SunkenFrame() {
   PanelStyle style;
@@ -14,7 +14,7 @@ PanelStyle SunkenFrame() {
   return style;
 }
 
-HFONT VersionFont() { return GetDesignFont(kDesign.fontFace, 16, true); }
+HFONT VersionFont() { return GetDesignFont(kDesign.fontFace, 16, FontWeight::Bold); }
 
 LabelStyle VersionLook() {
   LabelStyle style;
@@ -50,11 +50,11 @@ BitmapHandle AboutPicture() {
 TfrmVersion::TfrmVersion()
     : TForm(kDesign),
       Panel1(*this, 8, 8, 204, 45, SunkenFrame()),
-      Image1(Panel1, 0, 0, 200, 41, false),
+      Image1(Panel1, 0, 0, 200, 41, ImageScaling::ActualSize),
       Label1(*this, 80, 56, 53, 16, "Ver.1.3", VersionLook()),
       // One pixel left of the client area and wider than it: the line spans the window.
       Label2(*this, -1, 80, 226, 16, "(C) 2002-2004 Tapestra Project", Centred()),
-      Button1(*this, 48, 104, 121, 25, "Close", true) {
+      Button1(*this, 48, 104, 121, 25, "Close", ButtonKind::Default) {
   Image1.SetPicture(AboutPicture());
   FitToText(Label1, VersionFont());
   Button1.OnClick = [this] { Button1Click(); };

@@ -6,9 +6,9 @@
 
 namespace {
 
-const TulFlag kAllFlags[] = {sRETURNONLYFSDIRS,  sDONTGOBELOWDOMAIN, sSTATUSTEXT,
-                             sRETURNFSANCESTORS, sBROWSEFORCOMPUTER, sBROWSEFORPRINTER,
-                             sBROWSEINCLUDEFILES};
+const TulFlag kAllFlags[] = {TulFlag::sRETURNONLYFSDIRS,  TulFlag::sDONTGOBELOWDOMAIN, TulFlag::sSTATUSTEXT,
+                             TulFlag::sRETURNFSANCESTORS, TulFlag::sBROWSEFORCOMPUTER, TulFlag::sBROWSEFORPRINTER,
+                             TulFlag::sBROWSEINCLUDEFILES};
 
 TEST(BrowseFlags_BrowseInfoFlags, MapsEachSetToTheShellFlags) {
   struct Case {
@@ -17,16 +17,16 @@ TEST(BrowseFlags_BrowseInfoFlags, MapsEachSetToTheShellFlags) {
   };
   const Case cases[] = {
       {{}, 0x0000},
-      {{sRETURNONLYFSDIRS}, 0x0001},
-      {{sDONTGOBELOWDOMAIN}, 0x0002},
-      {{sSTATUSTEXT}, 0x0004},
-      {{sRETURNFSANCESTORS}, 0x0008},
-      {{sBROWSEFORCOMPUTER}, 0x1000},
-      {{sBROWSEFORPRINTER}, 0x2000},
-      {{sBROWSEINCLUDEFILES}, 0x4000},
-      {{sSTATUSTEXT, sBROWSEFORCOMPUTER}, 0x1004},
-      {{sRETURNONLYFSDIRS, sDONTGOBELOWDOMAIN, sSTATUSTEXT, sRETURNFSANCESTORS,
-        sBROWSEFORCOMPUTER, sBROWSEFORPRINTER, sBROWSEINCLUDEFILES},
+      {{TulFlag::sRETURNONLYFSDIRS}, 0x0001},
+      {{TulFlag::sDONTGOBELOWDOMAIN}, 0x0002},
+      {{TulFlag::sSTATUSTEXT}, 0x0004},
+      {{TulFlag::sRETURNFSANCESTORS}, 0x0008},
+      {{TulFlag::sBROWSEFORCOMPUTER}, 0x1000},
+      {{TulFlag::sBROWSEFORPRINTER}, 0x2000},
+      {{TulFlag::sBROWSEINCLUDEFILES}, 0x4000},
+      {{TulFlag::sSTATUSTEXT, TulFlag::sBROWSEFORCOMPUTER}, 0x1004},
+      {{TulFlag::sRETURNONLYFSDIRS, TulFlag::sDONTGOBELOWDOMAIN, TulFlag::sSTATUSTEXT, TulFlag::sRETURNFSANCESTORS,
+        TulFlag::sBROWSEFORCOMPUTER, TulFlag::sBROWSEFORPRINTER, TulFlag::sBROWSEINCLUDEFILES},
        0x700F},
   };
   for (const Case& c : cases) {
@@ -39,25 +39,26 @@ TEST(BrowseFlags_TulFlags, HoldsExactlyTheMembersIncluded) {
   for (TulFlag member : kAllFlags) {
     TulFlags flags;
     flags.Include(member);
-    EXPECT_EQ(flags.Bits(), 1u << member) << "ordinal is the bit";
+    const auto ordinal = static_cast<unsigned>(member);
+    EXPECT_EQ(flags.Bits(), 1u << ordinal) << "ordinal is the bit";
     for (TulFlag other : kAllFlags) {
-      EXPECT_EQ(flags.Contains(other), other == member) << member << " / " << other;
+      EXPECT_EQ(flags.Contains(other), other == member) << ordinal << " / " << static_cast<unsigned>(other);
     }
   }
 }
 
 TEST(BrowseFlags_TulFlags, ComparesBySetNotByOrder) {
   EXPECT_EQ(TulFlags{}, TulFlags());
-  EXPECT_EQ((TulFlags{sSTATUSTEXT, sBROWSEFORCOMPUTER}), (TulFlags{sBROWSEFORCOMPUTER, sSTATUSTEXT}));
-  EXPECT_EQ((TulFlags{sSTATUSTEXT, sSTATUSTEXT}), (TulFlags{sSTATUSTEXT}));
-  EXPECT_NE(TulFlags{}, (TulFlags{sRETURNONLYFSDIRS}));
-  EXPECT_NE((TulFlags{sBROWSEFORPRINTER}), (TulFlags{sBROWSEINCLUDEFILES}));
+  EXPECT_EQ((TulFlags{TulFlag::sSTATUSTEXT, TulFlag::sBROWSEFORCOMPUTER}), (TulFlags{TulFlag::sBROWSEFORCOMPUTER, TulFlag::sSTATUSTEXT}));
+  EXPECT_EQ((TulFlags{TulFlag::sSTATUSTEXT, TulFlag::sSTATUSTEXT}), (TulFlags{TulFlag::sSTATUSTEXT}));
+  EXPECT_NE(TulFlags{}, (TulFlags{TulFlag::sRETURNONLYFSDIRS}));
+  EXPECT_NE((TulFlags{TulFlag::sBROWSEFORPRINTER}), (TulFlags{TulFlag::sBROWSEINCLUDEFILES}));
 
-  TulFlags grown{sSTATUSTEXT};
-  grown.Include(sBROWSEFORCOMPUTER);
-  EXPECT_EQ(grown, (TulFlags{sSTATUSTEXT, sBROWSEFORCOMPUTER}));
-  grown.Include(sBROWSEFORCOMPUTER);
-  EXPECT_EQ(grown, (TulFlags{sSTATUSTEXT, sBROWSEFORCOMPUTER}));
+  TulFlags grown{TulFlag::sSTATUSTEXT};
+  grown.Include(TulFlag::sBROWSEFORCOMPUTER);
+  EXPECT_EQ(grown, (TulFlags{TulFlag::sSTATUSTEXT, TulFlag::sBROWSEFORCOMPUTER}));
+  grown.Include(TulFlag::sBROWSEFORCOMPUTER);
+  EXPECT_EQ(grown, (TulFlags{TulFlag::sSTATUSTEXT, TulFlag::sBROWSEFORCOMPUTER}));
 }
 
 }  // namespace

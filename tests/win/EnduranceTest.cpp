@@ -43,11 +43,11 @@ constexpr std::uint64_t kMemoryTolerance = 512 * 1024;
 class Notice : public TForm {
  public:
   Notice()
-      : TForm(FormDesign{"TEnduranceNotice", "notice", TBorderStyle::Dialog, 844, 303, 142, 151}),
+      : TForm(FormDesign{"TEnduranceNotice", "notice", TBorderStyle::bsDialog, 844, 303, 142, 151}),
         pnlBase(*this, 0, 0, 142, 151, BaseStyle()),
         pbxBase(pnlBase, 0, 0, 138, 122),
         lblFileName(pnlBase, 0, 104, 138, 17, ""),
-        imgPreview(pnlBase, 8, 8, 123, 91, true),
+        imgPreview(pnlBase, 8, 8, 123, 91, ImageScaling::Stretch),
         pnlMessage(pnlBase, 0, 122, 138, 25, MessageStyle()) {
     pnlBase.SetAlign(TAlign::alClient);
     pbxBase.SetAlign(TAlign::alClient);

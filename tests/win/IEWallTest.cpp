@@ -22,7 +22,8 @@ using wintest::WriteFile;
 const std::uint64_t kTime2004 = 0x01C3F473A39E9000ull;  // 16 February 2004, 10:00 UTC
 
 std::uint64_t Age(const TIEWall& wall) {
-  return (static_cast<std::uint64_t>(wall.FFileAge.dwHighDateTime) << 32) | wall.FFileAge.dwLowDateTime;
+  const FILETIME age = wall.FileAge();
+  return (static_cast<std::uint64_t>(age.dwHighDateTime) << 32) | age.dwLowDateTime;
 }
 
 FILETIME FileTime(std::uint64_t value) { return FILETIME{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)}; }
@@ -75,12 +76,12 @@ TEST_F(IEWallTest, IsUpdatedFollowsTheOutcomeTable) {
   TIEWall wall(false, FILETIME{});
   // Absent: nothing changes.
   EXPECT_FALSE(wall.IsUpdated());
-  EXPECT_FALSE(wall.FFileExists);
+  EXPECT_FALSE(wall.FileSeen());
   EXPECT_EQ(Age(wall), 0u);
 
   PutWall(SmallBitmap(2, 2, 1), kTime2004);
   EXPECT_TRUE(wall.IsUpdated());  // first sighting, later time
-  EXPECT_TRUE(wall.FFileExists);
+  EXPECT_TRUE(wall.FileSeen());
   EXPECT_EQ(Age(wall), kTime2004);
   EXPECT_FALSE(wall.IsUpdated());  // same time
 
@@ -94,7 +95,7 @@ TEST_F(IEWallTest, IsUpdatedFollowsTheOutcomeTable) {
 
   ::DeleteFileA(wallFile_.c_str());
   EXPECT_FALSE(wall.IsUpdated());  // deleted after it was seen
-  EXPECT_TRUE(wall.FFileExists);
+  EXPECT_TRUE(wall.FileSeen());
 }
 
 TEST_F(IEWallTest, FirstSightingWithAnEarlierTimeKeepsTheStoredTime) {
@@ -135,7 +136,7 @@ TEST_F(IEWallTest, SaveWallTakesTheLowestFreeCounterAndCopiesThePicture) {
   EXPECT_EQ(ReadFile(second), picture);
   EXPECT_EQ(wall.SaveWall(archive_.Path()), archive_.Path() + Today() + "04.bmp");
   EXPECT_EQ(ReadFile(archive_.Path() + Today() + "01.bmp"), std::vector<std::uint8_t>{1});
-  EXPECT_FALSE(wall.FFileExists);  // SaveWall leaves the state alone
+  EXPECT_FALSE(wall.FileSeen());  // SaveWall leaves the state alone
 }
 
 TEST_F(IEWallTest, SaveWallOfAnEmptyFileWritesAnEmptyFile) {

@@ -236,14 +236,14 @@ TEST_F(OptionFormTest, EachWayOfEndingGivesItsModalResult) {
   struct Case {
     const char* way;
     std::vector<Step> steps;
-    int result;
+    TModalResult result;
   };
   const Case cases[] = {
-      {"the OK button", {ClickOk()}, mrOk},
-      {"the Cancel button", {ClickCancel()}, mrCancel},
-      {"the close box", {Post(form_.Handle(), WM_SYSCOMMAND, SC_CLOSE)}, mrCancel},
-      {"Enter in the folder box", {Do([edit] { ::SetFocus(edit); }), PressKey(edit, VK_RETURN)}, mrOk},
-      {"Enter on the form", {PressKey(form_.Handle(), VK_RETURN)}, mrOk},
+      {"the OK button", {ClickOk()}, TModalResult::mrOk},
+      {"the Cancel button", {ClickCancel()}, TModalResult::mrCancel},
+      {"the close box", {Post(form_.Handle(), WM_SYSCOMMAND, SC_CLOSE)}, TModalResult::mrCancel},
+      {"Enter in the folder box", {Do([edit] { ::SetFocus(edit); }), PressKey(edit, VK_RETURN)}, TModalResult::mrOk},
+      {"Enter on the form", {PressKey(form_.Handle(), VK_RETURN)}, TModalResult::mrOk},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShowModalScripted(form_, c.steps), c.result) << c.way;
@@ -254,7 +254,7 @@ TEST_F(OptionFormTest, EachWayOfEndingGivesItsModalResult) {
 TEST_F(OptionFormTest, EscapeDoesNothing) {
   const HWND edit = form_.edtSaveDir.Handle();
   bool stillOpen = false;
-  const int result = ShowModalScripted(form_, {Do([edit] { ::SetFocus(edit); }), PressKey(edit, VK_ESCAPE),
+  const TModalResult result = ShowModalScripted(form_, {Do([edit] { ::SetFocus(edit); }), PressKey(edit, VK_ESCAPE),
                                                PressKey(form_.Handle(), VK_ESCAPE),
                                                Do([&] { stillOpen = form_.Visible() && form_.Modal(); })});
   EXPECT_TRUE(stillOpen);

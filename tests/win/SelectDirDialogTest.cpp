@@ -176,10 +176,10 @@ TEST_F(SelectDirDialogTest, CaptionIsTheTextAboveTheTree) {
 
 TEST_F(SelectDirDialogTest, KeepsCaptionAndFlagsAcrossRuns) {
   dialog_.SetCaption("title");
-  dialog_.SetulFlags({sRETURNONLYFSDIRS, sSTATUSTEXT});
+  dialog_.SetulFlags({TulFlag::sRETURNONLYFSDIRS, TulFlag::sSTATUSTEXT});
   ASSERT_TRUE(Execute(Choose(path_)));
   EXPECT_EQ(dialog_.Caption(), "title");
-  EXPECT_EQ(dialog_.ulFlags(), (TulFlags{sRETURNONLYFSDIRS, sSTATUSTEXT}));
+  EXPECT_EQ(dialog_.ulFlags(), (TulFlags{TulFlag::sRETURNONLYFSDIRS, TulFlag::sSTATUSTEXT}));
 }
 
 }  // namespace

@@ -167,10 +167,10 @@ class TickScript {
 
 // The modal result with which a scripted show ends when the form is still open
 // after the last step: no handler of ours ever sets it.
-constexpr int kStillOpen = 1000;
+constexpr auto kStillOpen = static_cast<TModalResult>(1000);
 
 // Shows the form modally while the steps run; returns the modal result.
-inline int ShowModalScripted(TForm& form, std::vector<Step> steps) {
+inline TModalResult ShowModalScripted(TForm& form, std::vector<Step> steps) {
   TickScript script(std::move(steps), [&form] {
     if (form.Modal()) form.SetModalResult(kStillOpen);
   });

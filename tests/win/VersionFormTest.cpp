@@ -55,7 +55,7 @@ TEST_F(VersionFormTest, ControlsLieWhereTheDesignPutsThem) {
   // The version label starts at its designed place and is as large as its text
   // in its own font (53 by 16 with the designed font, which the system may replace).
   MemoryDc measure(::CreateCompatibleDC(nullptr));
-  SelectObjectScope selected(measure.get(), GetDesignFont("ＭＳ Ｐゴシック", 16, true));
+  SelectObjectScope selected(measure.get(), GetDesignFont("ＭＳ Ｐゴシック", 16, FontWeight::Bold));
   SIZE text{};
   ::GetTextExtentPoint32A(measure.get(), "Ver.1.3", 7, &text);
   EXPECT_EQ(PlaceOf(form.Label1), Design(80, 56, text.cx, text.cy));
@@ -93,9 +93,9 @@ TEST_F(VersionFormTest, CloseEnterAndTheCloseBoxAllEndWithCancel) {
   };
   for (const Case& c : cases) {
     bool shownWhileModal = false;
-    const int result = wintest::ShowModalScripted(form, {wintest::Do([&] { shownWhileModal = form.Visible(); }), c.step});
+    const TModalResult result = wintest::ShowModalScripted(form, {wintest::Do([&] { shownWhileModal = form.Visible(); }), c.step});
     EXPECT_TRUE(shownWhileModal) << c.way;
-    EXPECT_EQ(result, mrCancel) << c.way;
+    EXPECT_EQ(result, TModalResult::mrCancel) << c.way;
     EXPECT_FALSE(form.Visible()) << c.way << " leaves the form hidden";
     EXPECT_FALSE(form.Modal()) << c.way;
   }
@@ -104,7 +104,7 @@ TEST_F(VersionFormTest, CloseEnterAndTheCloseBoxAllEndWithCancel) {
 TEST_F(VersionFormTest, EscapeDoesNothing) {
   TfrmVersion form;
   bool openAfterEscape = false;
-  const int result = wintest::ShowModalScripted(
+  const TModalResult result = wintest::ShowModalScripted(
       form, {wintest::PressKey(form.Handle(), VK_ESCAPE), wintest::PressKey(form.Button1.Handle(), VK_ESCAPE),
              wintest::Do([&] { openAfterEscape = form.Visible() && form.Modal(); })});
   EXPECT_TRUE(openAfterEscape);
