@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration and runs every test:
-# the pure logic natively under sanitizers, the 32-bit product build (which must
-# build warning-free), and the 64-bit build's Windows and end-to-end tests under
-# Wine on a private X display.
+# the pure logic natively under sanitizers, a bounded fuzzing run of its three
+# fuzz targets (bitmap codec, INI value reader, path rules), the 32-bit product
+# build (which must build warning-free), and the 64-bit build's Windows and
+# end-to-end tests under Wine on a private X display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ echo "== native: pure logic under AddressSanitizer and UndefinedBehaviorSanitize
 bash scripts/build.sh native
 ctest --test-dir build/native --output-on-failure
 
-echo "== fuzzing: the bitmap codec and the INI value reader, bounded"
+echo "== fuzzing: the bitmap codec, the INI value reader and the path rules, bounded"
 bash scripts/fuzz.sh 30
 
 echo "== i686: the product build"
