@@ -225,9 +225,9 @@ HFONT GetDesignFont(const char* face, int height, FontWeight weight) {
   static std::map<std::tuple<std::string, int, FontWeight>, FontHandle> fonts;
   FontHandle& font = fonts[std::make_tuple(std::string(face), height, weight)];
   if (!font) {
-    font.reset(::CreateFontA(-Scale(height), 0, 0, 0, weight == FontWeight::Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                             SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, face));
+    const int thickness = weight == FontWeight::Bold ? FW_BOLD : FW_NORMAL;
+    font.reset(::CreateFontA(-Scale(height), 0, 0, 0, thickness, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
   }
   return font.get();
 }

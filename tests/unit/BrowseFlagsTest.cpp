@@ -49,7 +49,8 @@ TEST(BrowseFlags_TulFlags, HoldsExactlyTheMembersIncluded) {
 
 TEST(BrowseFlags_TulFlags, ComparesBySetNotByOrder) {
   EXPECT_EQ(TulFlags{}, TulFlags());
-  EXPECT_EQ((TulFlags{TulFlag::sSTATUSTEXT, TulFlag::sBROWSEFORCOMPUTER}), (TulFlags{TulFlag::sBROWSEFORCOMPUTER, TulFlag::sSTATUSTEXT}));
+  EXPECT_EQ((TulFlags{TulFlag::sSTATUSTEXT, TulFlag::sBROWSEFORCOMPUTER}),
+            (TulFlags{TulFlag::sBROWSEFORCOMPUTER, TulFlag::sSTATUSTEXT}));
   EXPECT_EQ((TulFlags{TulFlag::sSTATUSTEXT, TulFlag::sSTATUSTEXT}), (TulFlags{TulFlag::sSTATUSTEXT}));
   EXPECT_NE(TulFlags{}, (TulFlags{TulFlag::sRETURNONLYFSDIRS}));
   EXPECT_NE((TulFlags{TulFlag::sBROWSEFORPRINTER}), (TulFlags{TulFlag::sBROWSEINCLUDEFILES}));

@@ -93,7 +93,8 @@ TEST_F(VersionFormTest, CloseEnterAndTheCloseBoxAllEndWithCancel) {
   };
   for (const Case& c : cases) {
     bool shownWhileModal = false;
-    const TModalResult result = wintest::ShowModalScripted(form, {wintest::Do([&] { shownWhileModal = form.Visible(); }), c.step});
+    const TModalResult result =
+        wintest::ShowModalScripted(form, {wintest::Do([&] { shownWhileModal = form.Visible(); }), c.step});
     EXPECT_TRUE(shownWhileModal) << c.way;
     EXPECT_EQ(result, TModalResult::mrCancel) << c.way;
     EXPECT_FALSE(form.Visible()) << c.way << " leaves the form hidden";
