@@ -49,6 +49,9 @@ bool IsValidBitCount(std::uint32_t bpp) {
 
 std::uint32_t FullTableEntries(std::uint32_t bpp) { return bpp <= 8 ? 1u << bpp : 0u; }
 
+// Whether bytes passed over join the copy of what was read.
+enum class Passed { Kept, Dropped };
+
 // Reads header bytes from the source and keeps a copy of every byte it takes
 // (and of passed bytes when asked), so that a file written back unchanged can
 // be written from its first byte.
@@ -71,13 +74,13 @@ class HeaderReader {
   // Reads n bytes without looking at them, keeping them only when asked; the
   // copy grows with what the source really holds, not with n. Returns how many
   // bytes there were.
-  std::uint64_t Pass(std::uint64_t n, bool keep) {
+  std::uint64_t Pass(std::uint64_t n, Passed passedBytes) {
     std::vector<std::uint8_t> scratch;
     std::uint64_t passed = 0;
     while (passed < n) {
       const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n - passed, kPassChunkBytes));
       std::size_t got;
-      if (keep) {
+      if (passedBytes == Passed::Kept) {
         const std::size_t at = consumed_.size();
         consumed_.resize(at + want);
         got = src_.Read(consumed_.data() + at, want);
@@ -224,8 +227,8 @@ void ReadMasksAndTable(HeaderReader& in, Layout& l) {
     if (!MasksFollowHeader(l)) moreInfoBytes -= kMaskBytes;
   }
   // Run-length files are written back whole, so their header is kept as read.
-  const bool keep = l.form == BitmapHeaders::Form::Verbatim;
-  if (in.Pass(moreInfoBytes, keep) < moreInfoBytes) Fail(LoadFailure::ReadError);
+  const Passed passed = l.form == BitmapHeaders::Form::Verbatim ? Passed::Kept : Passed::Dropped;
+  if (in.Pass(moreInfoBytes, passed) < moreInfoBytes) Fail(LoadFailure::ReadError);
 
   std::uint8_t table[kMaxColorEntries * 4];
   in.Take(table, static_cast<std::size_t>(l.entries) * l.entryBytes);
@@ -320,7 +323,7 @@ BitmapHeaders ReadBitmapHeaders(ByteSource& src) {
   } else {
     // A source that ends inside the gap leaves nothing for the pixel data, which
     // then comes out as zeros.
-    in.Pass(l.gap, false);
+    in.Pass(l.gap, Passed::Dropped);
     h.head = l.form == BitmapHeaders::Form::Os2 ? Os2Head(l.picture) : WindowsHead(l.picture);
     h.pixelBytes = l.picture.imageSize;
     h.pixelOffset = h.head.size();
