@@ -4,40 +4,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "capture/IEWall.h"
-#include "capture/PublicFunctions.h"
 #include "classlib/Handle.h"
+#include "support/UserFolders.h"
 
 namespace bench {
-
-ScratchFolder::ScratchFolder(const std::string& prefix) {
-  char temp[MAX_PATH + 1] = {};
-  ::GetTempPathA(sizeof temp, temp);
-  for (unsigned attempt = 0;; ++attempt) {
-    path_ = std::string(temp) + prefix + "-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt) +
-            "\\";
-    if (::CreateDirectoryA(path_.c_str(), nullptr)) return;
-    if (::GetLastError() != ERROR_ALREADY_EXISTS) FailWithLastError("cannot create " + path_);
-  }
-}
-
-ScratchFolder::~ScratchFolder() {
-  DeleteFilesIn(path_);
-  ::RemoveDirectoryA(path_.c_str());
-}
-
-void DeleteFilesIn(const std::string& folder) {
-  WIN32_FIND_DATAA entry;
-  std::vector<std::string> names;
-  {
-    FindHandle find(::FindFirstFileA((folder + "*").c_str(), &entry));
-    if (!find) return;
-    do {
-      if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(entry.cFileName);
-    } while (::FindNextFileA(find.get(), &entry));
-  }
-  for (const std::string& name : names) ::DeleteFileA((folder + name).c_str());
-}
 
 void WriteTestPicture(const std::string& path, const TestPicture& picture) {
   FileHandle file(
@@ -61,10 +31,8 @@ void WriteTestPicture(const std::string& path, const TestPicture& picture) {
 }
 
 std::string PrepareWatchedFile() {
-  const std::string microsoft = GetAppDataDir() + "Microsoft\\";
-  ::CreateDirectoryA(microsoft.c_str(), nullptr);
-  ::CreateDirectoryA((microsoft + "Internet Explorer\\").c_str(), nullptr);
-  return TIEWall(false, FILETIME{}).GetWallFileName();
+  testsupport::MakeBrowserFolderPath();
+  return testsupport::WatchedFile();
 }
 
 namespace {

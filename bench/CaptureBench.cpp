@@ -8,6 +8,8 @@
 #include "bench/Figures.h"
 #include "bench/TestPicture.h"
 #include "classlib/PreviewPicture.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace bench {
 namespace {
@@ -24,7 +26,7 @@ double CopyMilliseconds(const std::string& source, const std::string& target) {
 
 void MeasureCapture(const TestPicture& picture, const std::string& watched, int rounds) {
   WriteTestPicture(watched, picture);
-  const ScratchFolder archive("tapestra-bench-capture");
+  const testsupport::TempFolder archive("tapestra-bench-capture");
   const std::string copy = archive.Path() + "copy.bmp";
   const TIEWall wall(true, FILETIME{});
 
@@ -35,7 +37,7 @@ void MeasureCapture(const TestPicture& picture, const std::string& watched, int 
   if (FileBytes(archived) != picture.FileBytes() || FileBytes(copy) != picture.FileBytes()) {
     throw std::runtime_error("a copy of " + picture.Name() + " is not the picture's size");
   }
-  DeleteFilesIn(archive.Path());
+  testsupport::DeleteFiles(archive.Path());
 
   std::vector<double> ticks, saves, previews, copies, ratios;
   for (int round = 0; round < rounds; ++round) {
@@ -49,7 +51,7 @@ void MeasureCapture(const TestPicture& picture, const std::string& watched, int 
       copyMs = CopyMilliseconds(watched, copy);
       CaptureTick(wall, archive.Path(), &times);
     }
-    DeleteFilesIn(archive.Path());
+    testsupport::DeleteFiles(archive.Path());
     const double tickMs = times.saveMs + times.previewMs;
     ticks.push_back(tickMs);
     saves.push_back(times.saveMs);

@@ -14,6 +14,8 @@
 #include "bench/Figures.h"
 #include "bench/TestPicture.h"
 #include "capture/IEWall.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace bench {
 namespace {
@@ -102,16 +104,16 @@ void PrintMemoryFigures(int rounds) {
   const TestPicture picture{7680, 4320, 32};
   const std::string watched = PrepareWatchedFile();
   WriteTestPicture(watched, picture);
-  const ScratchFolder archive("tapestra-bench-memory");
-  const ScratchFolder results("tapestra-bench-results");
+  const testsupport::TempFolder archive("tapestra-bench-memory");
+  const testsupport::TempFolder results("tapestra-bench-results");
   const std::string resultFile = results.Path() + "memory.txt";
 
   std::vector<double> tickPrivate, tickSet, copyPrivate, copySet;
   for (int round = 0; round < rounds; ++round) {
     const Growth tick = MeasureInChild("tick", archive.Path(), resultFile);
-    DeleteFilesIn(archive.Path());
+    testsupport::DeleteFiles(archive.Path());
     const Growth copy = MeasureInChild("copy", archive.Path(), resultFile);
-    DeleteFilesIn(archive.Path());
+    testsupport::DeleteFiles(archive.Path());
     tickPrivate.push_back(tick.privateBytes / kMegabyte);
     tickSet.push_back(tick.workingSet / kMegabyte);
     copyPrivate.push_back(copy.privateBytes / kMegabyte);

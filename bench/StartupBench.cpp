@@ -10,6 +10,7 @@
 #include "bench/ChildProcess.h"
 #include "bench/Figures.h"
 #include "bench/IdleApp.h"
+#include "support/TempFolder.h"
 
 namespace bench {
 namespace {
@@ -46,8 +47,8 @@ Start StartAndMeasure(const std::string& exe, const char* windowClass) {
 }  // namespace
 
 void PrintStartupFigures(int rounds) {
-  const ScratchFolder install("tapestra-bench-startup");
-  const ScratchFolder archive("tapestra-bench-archive");
+  const testsupport::TempFolder install("tapestra-bench-startup");
+  const testsupport::TempFolder archive("tapestra-bench-archive");
   const std::string tapestra = InstallIdleTapestra(install.Path(), archive.Path());
   const std::string minimal = MinimalWindowPath();
 

@@ -13,20 +13,22 @@
 
 #include "BitmapFile.h"
 #include "DialogDriver.h"
-#include "Files.h"
 #include "Harness.h"
-#include "HarnessError.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
-#include "UserFolders.h"
 #include "Wait.h"
 
+#include "support/Files.h"
+#include "support/HarnessError.h"
+#include "support/Timeouts.h"
+#include "support/UserFolders.h"
+
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
-constexpr DWORD kStartTimeout = 15000;
-constexpr DWORD kExitTimeout = 5000;
-constexpr DWORD kShowTimeout = 3000;
 constexpr DWORD kNothingHappens = 700;
 
 // The resource ids of the program file.

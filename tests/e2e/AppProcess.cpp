@@ -1,9 +1,13 @@
 #include "AppProcess.h"
 
-#include "HarnessError.h"
 #include "TopWindows.h"
 
+#include "support/HarnessError.h"
+
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
 KernelHandle KillOnCloseJob() {

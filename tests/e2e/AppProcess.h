@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Handle.h"
+#include "support/Handle.h"
 
 namespace e2e {
 
@@ -35,8 +35,8 @@ class AppProcess {
   std::optional<DWORD> WaitForExit(DWORD timeoutMs) const;
 
  private:
-  KernelHandle job_;
-  KernelHandle process_;
+  testsupport::KernelHandle job_;
+  testsupport::KernelHandle process_;
   DWORD id_ = 0;
 };
 

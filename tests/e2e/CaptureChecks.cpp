@@ -1,13 +1,16 @@
 #include "CaptureChecks.h"
 
 #include "BitmapFile.h"
-#include "Files.h"
 #include "Harness.h"
 #include "MessageBoxes.h"
 #include "TopWindows.h"
 #include "Wait.h"
 
+#include "support/Files.h"
+
 namespace e2e {
+
+using namespace testsupport;
 
 TestWallpaper MakeWallpaper(unsigned seed, FileTime time, int width, int height) {
   return {EncodeBitmapFile(TestPattern(width, height, seed)), time};

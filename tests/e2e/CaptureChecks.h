@@ -14,14 +14,14 @@
 #include "AppProcess.h"
 #include "Wallpaper.h"
 
+#include "support/Timeouts.h"
+
 namespace e2e {
 
-// Starting the first windowed program of a prefix takes a second or two.
-constexpr DWORD kStartTimeout = 15000;
-constexpr DWORD kExitTimeout = 5000;
-// The program polls once a second: a change is archived on the next tick, so
-// three seconds leave room for a busy machine.
-constexpr DWORD kCaptureTimeout = 3000;
+using testsupport::kCaptureTimeout;
+using testsupport::kExitTimeout;
+using testsupport::kStartTimeout;
+
 // Long enough for two ticks to pass.
 constexpr DWORD kTwoTicks = 2500;
 

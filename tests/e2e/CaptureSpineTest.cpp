@@ -18,17 +18,21 @@
 
 #include "BitmapFile.h"
 #include "CaptureChecks.h"
-#include "Files.h"
 #include "Harness.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
 #include "ScreenCapture.h"
 #include "TopWindows.h"
-#include "UserFolders.h"
 #include "Wait.h"
 #include "Wallpaper.h"
 
+#include "support/Files.h"
+#include "support/UserFolders.h"
+
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
 // Watching a run for this long covers the first poll and two more ticks.

@@ -5,18 +5,22 @@
 
 #include <cstdlib>
 
-#include "Files.h"
-#include "HarnessError.h"
 #include "ScreenCapture.h"
 #include "TopWindows.h"
 #include "Wait.h"
 
+#include "support/Files.h"
+#include "support/HarnessError.h"
+#include "support/Timeouts.h"
+
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
 // The tray icon's callback message, as the shell sends it.
 constexpr UINT kTrayMessage = WM_USER + 100;
-constexpr DWORD kShowTimeout = 3000;
 
 // The colour chooser's boxes for red, green and blue.
 constexpr int kColourBoxes[] = {706, 707, 708};

@@ -12,7 +12,8 @@
 
 #include "AppProcess.h"
 #include "BitmapFile.h"
-#include "Handle.h"
+
+#include "support/Handle.h"
 
 namespace e2e {
 
@@ -81,7 +82,7 @@ class RemoteMemory {
   void Read(void* data, std::size_t size) const;
 
  private:
-  KernelHandle process_;
+  testsupport::KernelHandle process_;
   void* address_ = nullptr;
 };
 

@@ -17,14 +17,18 @@
 #include <string>
 
 #include "CaptureChecks.h"
-#include "Files.h"
 #include "Harness.h"
 #include "ProcessResources.h"
-#include "UserFolders.h"
 #include "Wait.h"
 #include "Wallpaper.h"
 
+#include "support/Files.h"
+#include "support/UserFolders.h"
+
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
 constexpr int kDefaultCaptures = 30;

@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Files.h"
-#include "Handle.h"
-#include "HarnessError.h"
 #include "Wait.h"
 
+#include "support/Files.h"
+#include "support/Handle.h"
+#include "support/HarnessError.h"
+
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
 constexpr DWORD kRemountTimeout = 5000;

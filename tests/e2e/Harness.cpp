@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
-#include "Files.h"
-#include "HarnessError.h"
+#include "support/Files.h"
+#include "support/HarnessError.h"
 
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
 std::string TestExecutableFolder() {

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "AppProcess.h"
-#include "TempFolder.h"
+
+#include "support/TempFolder.h"
 
 namespace e2e {
 
@@ -29,7 +30,7 @@ class Installation {
   AppProcess Start() const;
 
  private:
-  TempFolder folder_;
+  testsupport::TempFolder folder_;
   std::string exe_;
 };
 

@@ -2,9 +2,12 @@
 
 #include <string>
 
-#include "HarnessError.h"
+#include "support/HarnessError.h"
 
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
 constexpr char kDesktopKey[] = "Control Panel\\Desktop";

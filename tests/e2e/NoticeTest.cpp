@@ -15,22 +15,22 @@
 #include <vector>
 
 #include "BitmapFile.h"
-#include "Files.h"
 #include "Harness.h"
 #include "LogPixels.h"
 #include "ScreenCapture.h"
-#include "UserFolders.h"
 #include "Wait.h"
 #include "Wallpaper.h"
 
+#include "support/Files.h"
+#include "support/Timeouts.h"
+#include "support/UserFolders.h"
+
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
-// Starting the first windowed program of a prefix takes a second or two.
-constexpr DWORD kStartTimeout = 15000;
-constexpr DWORD kExitTimeout = 5000;
-// The program polls once a second: a change is captured on the next tick.
-constexpr DWORD kCaptureTimeout = 3000;
 constexpr DWORD kPaintTimeout = 2000;
 // The notice hides on the third tick after its capture: about three seconds.
 // Ticks come once a second, so the second tick (two seconds) and the fourth

@@ -26,7 +26,7 @@
 #include <ostream>
 #include <vector>
 
-#include "Handle.h"
+#include "support/Handle.h"
 
 namespace e2e {
 
@@ -182,7 +182,7 @@ inline std::optional<std::uint64_t> GuiResources(HANDLE process, DWORD which) {
 // Nothing when the process cannot be opened or a count cannot be taken.
 inline std::optional<ProcessResources> CountResources(DWORD processId) {
   namespace d = resources_detail;
-  KernelHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+  testsupport::KernelHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
   if (!process) return std::nullopt;
   ProcessResources counted;
 

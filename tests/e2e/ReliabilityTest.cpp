@@ -23,16 +23,20 @@
 
 #include "CaptureChecks.h"
 #include "FaultDrive.h"
-#include "Files.h"
-#include "Handle.h"
 #include "Harness.h"
-#include "HarnessError.h"
 #include "IniFile.h"
-#include "UserFolders.h"
 #include "Wait.h"
 #include "Wallpaper.h"
 
+#include "support/Files.h"
+#include "support/Handle.h"
+#include "support/HarnessError.h"
+#include "support/UserFolders.h"
+
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
 constexpr char kNoFaultDrive[] =

@@ -4,10 +4,12 @@
 
 #include <cstring>
 
-#include "Handle.h"
-#include "HarnessError.h"
+#include "support/Handle.h"
+#include "support/HarnessError.h"
 
 namespace e2e {
+
+using namespace testsupport;
 
 Picture CaptureScreen() {
   const int width = ::GetSystemMetrics(SM_CXSCREEN);

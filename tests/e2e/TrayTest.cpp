@@ -13,22 +13,24 @@
 
 #include "BitmapFile.h"
 #include "DialogDriver.h"
-#include "Files.h"
 #include "Harness.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
 #include "TopWindows.h"
-#include "UserFolders.h"
 #include "Wait.h"
 #include "Wallpaper.h"
 
+#include "support/Files.h"
+#include "support/Timeouts.h"
+#include "support/UserFolders.h"
+
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
 constexpr UINT kTrayMessage = WM_USER + 100;
-constexpr DWORD kStartTimeout = 15000;
-constexpr DWORD kExitTimeout = 5000;
-constexpr DWORD kShowTimeout = 3000;
 // Long enough for a menu or window to have appeared if it was going to.
 constexpr DWORD kNothingHappens = 700;
 constexpr char kTrayClass[] = "__winex11_standalone_tray";

@@ -2,13 +2,17 @@
 
 #include <windows.h>
 
-#include "Files.h"
-#include "Handle.h"
-#include "HarnessError.h"
-#include "UserFolders.h"
 #include "Wait.h"
 
+#include "support/Files.h"
+#include "support/Handle.h"
+#include "support/HarnessError.h"
+#include "support/UserFolders.h"
+
 namespace e2e {
+
+using namespace testsupport;
+
 namespace {
 
 FILETIME Split(FileTime time) {

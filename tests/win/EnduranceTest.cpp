@@ -16,7 +16,6 @@
 #include "TickScript.h"
 #include "WinTestSupport.h"
 #include "capture/IEWall.h"
-#include "capture/PublicFunctions.h"
 #include "classlib/FileSystem.h"
 #include "classlib/Form.h"
 #include "classlib/Image.h"
@@ -25,6 +24,9 @@
 #include "classlib/Panel.h"
 #include "classlib/PathText.h"
 #include "classlib/PreviewPicture.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+#include "support/UserFolders.h"
 #include "ui/Effect.h"
 
 namespace {
@@ -96,25 +98,16 @@ void HandlePendingMessages() {
 
 class Endurance_CapturePath : public ::testing::Test {
  protected:
-  // The browser's folder is made for the test and removed again, so that the
-  // tests after it find the prefix as it was.
   void SetUp() override {
-    const std::string microsoft = GetAppDataDir() + "Microsoft\\";
-    for (const std::string& folder : {microsoft, microsoft + "Internet Explorer\\"}) {
-      if (::CreateDirectoryA(folder.c_str(), nullptr)) created_.insert(created_.begin(), folder);
-    }
     wallFile_ = TIEWall(false, FILETIME{}).GetWallFileName();
-    wintest::WriteFile(wallFile_, wintest::SmallBitmap(61, 37, 7));
+    testsupport::WriteFileBytes(wallFile_, wintest::SmallBitmap(61, 37, 7));
     wintest::EnsureApplication();
   }
-  void TearDown() override {
-    ::DeleteFileA(wallFile_.c_str());
-    for (const std::string& folder : created_) ::RemoveDirectoryA(folder.c_str());
-  }
+  void TearDown() override { ::DeleteFileA(wallFile_.c_str()); }
 
-  std::vector<std::string> created_;
+  testsupport::BrowserFolderScope browserFolder_;
   std::string wallFile_;
-  wintest::TempFolder archive_;
+  testsupport::TempFolder archive_;
 };
 
 TEST_F(Endurance_CapturePath, AThousandCapturesAndNoticesLeaveTheResourcesAsTheyWere) {

@@ -10,14 +10,18 @@
 #include "classlib/Exceptions.h"
 #include "classlib/FileSystem.h"
 #include "classlib/Handle.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+#include "support/UserFolders.h"
 
 namespace {
 
-using wintest::ListFiles;
-using wintest::ReadFile;
+using testsupport::ListFiles;
+using testsupport::ReadFileBytes;
+using testsupport::SetLastWriteTime;
+using testsupport::TempFolder;
+using testsupport::WriteFileBytes;
 using wintest::SmallBitmap;
-using wintest::TempFolder;
-using wintest::WriteFile;
 
 const std::uint64_t kTime2004 = 0x01C3F473A39E9000ull;  // 16 February 2004, 10:00 UTC
 
@@ -38,28 +42,18 @@ std::string Today() {
 
 class IEWallTest : public ::testing::Test {
  protected:
-  // The browser's folder is made for the test and removed again, so that the
-  // tests after it find the prefix as it was.
   void SetUp() override {
-    for (const std::string& folder : browserFolders_) {
-      if (::CreateDirectoryA(folder.c_str(), nullptr)) created_.insert(created_.begin(), folder);
-    }
     wallFile_ = TIEWall(false, FILETIME{}).GetWallFileName();
     ::DeleteFileA(wallFile_.c_str());
   }
-  void TearDown() override {
-    ::DeleteFileA(wallFile_.c_str());
-    for (const std::string& folder : created_) ::RemoveDirectoryA(folder.c_str());
-  }
+  void TearDown() override { ::DeleteFileA(wallFile_.c_str()); }
 
   void PutWall(const std::vector<std::uint8_t>& bytes, std::uint64_t time) {
-    WriteFile(wallFile_, bytes);
-    wintest::SetLastWriteTime(wallFile_, time);
+    WriteFileBytes(wallFile_, bytes);
+    SetLastWriteTime(wallFile_, time);
   }
 
-  const std::vector<std::string> browserFolders_{GetAppDataDir() + "Microsoft\\",
-                                                 GetAppDataDir() + "Microsoft\\Internet Explorer\\"};
-  std::vector<std::string> created_;
+  testsupport::BrowserFolderScope browserFolder_;
   std::string wallFile_;
   TempFolder archive_;
 };
@@ -85,11 +79,11 @@ TEST_F(IEWallTest, IsUpdatedFollowsTheOutcomeTable) {
   EXPECT_EQ(Age(wall), kTime2004);
   EXPECT_FALSE(wall.IsUpdated());  // same time
 
-  wintest::SetLastWriteTime(wallFile_, kTime2004 - 10'000'000);
+  SetLastWriteTime(wallFile_, kTime2004 - 10'000'000);
   EXPECT_FALSE(wall.IsUpdated());  // earlier: never moves back
   EXPECT_EQ(Age(wall), kTime2004);
 
-  wintest::SetLastWriteTime(wallFile_, kTime2004 + 10'000'000);
+  SetLastWriteTime(wallFile_, kTime2004 + 10'000'000);
   EXPECT_TRUE(wall.IsUpdated());  // later
   EXPECT_EQ(Age(wall), kTime2004 + 10'000'000);
 
@@ -127,15 +121,15 @@ TEST_F(IEWallTest, FileHeldOpenByAnotherProgramReportsOnlyAFirstSighting) {
 TEST_F(IEWallTest, SaveWallTakesTheLowestFreeCounterAndCopiesThePicture) {
   const std::vector<std::uint8_t> picture = SmallBitmap(3, 2, 9);
   PutWall(picture, kTime2004);
-  WriteFile(archive_.Path() + Today() + "01.bmp", {1});
-  WriteFile(archive_.Path() + Today() + "03.bmp", {3});
+  WriteFileBytes(archive_.Path() + Today() + "01.bmp", {1});
+  WriteFileBytes(archive_.Path() + Today() + "03.bmp", {3});
   TIEWall wall(false, FILETIME{});
 
   const std::string second = wall.SaveWall(archive_.Path());
   EXPECT_EQ(second, archive_.Path() + Today() + "02.bmp");
-  EXPECT_EQ(ReadFile(second), picture);
+  EXPECT_EQ(ReadFileBytes(second).value(), picture);
   EXPECT_EQ(wall.SaveWall(archive_.Path()), archive_.Path() + Today() + "04.bmp");
-  EXPECT_EQ(ReadFile(archive_.Path() + Today() + "01.bmp"), std::vector<std::uint8_t>{1});
+  EXPECT_EQ(ReadFileBytes(archive_.Path() + Today() + "01.bmp").value(), std::vector<std::uint8_t>{1});
   EXPECT_FALSE(wall.FileSeen());  // SaveWall leaves the state alone
 }
 
@@ -143,7 +137,7 @@ TEST_F(IEWallTest, SaveWallOfAnEmptyFileWritesAnEmptyFile) {
   PutWall({}, kTime2004);
   const std::string name = TIEWall(false, FILETIME{}).SaveWall(archive_.Path());
   EXPECT_TRUE(FileExists(name));
-  EXPECT_TRUE(ReadFile(name).empty());
+  EXPECT_TRUE(ReadFileBytes(name).value().empty());
 }
 
 TEST_F(IEWallTest, SaveWallUsesTheFolderTextAsGiven) {

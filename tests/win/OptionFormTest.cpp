@@ -13,7 +13,7 @@
 
 #include "FormLayout.h"
 #include "TickScript.h"
-#include "WinTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -255,8 +255,8 @@ TEST_F(OptionFormTest, EscapeDoesNothing) {
   const HWND edit = form_.edtSaveDir.Handle();
   bool stillOpen = false;
   const TModalResult result = ShowModalScripted(form_, {Do([edit] { ::SetFocus(edit); }), PressKey(edit, VK_ESCAPE),
-                                               PressKey(form_.Handle(), VK_ESCAPE),
-                                               Do([&] { stillOpen = form_.Visible() && form_.Modal(); })});
+                                                        PressKey(form_.Handle(), VK_ESCAPE),
+                                                        Do([&] { stillOpen = form_.Visible() && form_.Modal(); })});
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(result, wintest::kStillOpen);
 }
@@ -341,7 +341,7 @@ TEST_F(OptionFormTest, ColourChooserStartsFromItsOwnLastConfirmedColour) {
 }
 
 TEST_F(OptionFormTest, FolderBrowserChoiceReplacesTheTextAndItsCancelLeavesIt) {
-  wintest::TempFolder folder;
+  testsupport::TempFolder folder;
   const std::string chosen = folder.Path().substr(0, folder.Path().size() - 1);
   form_.edtSaveDir.SetText("D:\\typed by hand");
   HWND browser = nullptr;

@@ -14,8 +14,9 @@
 
 #include <psapi.h>
 
-#include "WinTestSupport.h"
 #include "classlib/Exceptions.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -319,11 +320,11 @@ class PreviewPicture_LoadPreviewPicture : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const Bytes& bytes) {
     const std::string path = folder_.Path() + name;
-    wintest::WriteFile(path, bytes);
+    testsupport::WriteFileBytes(path, bytes);
     return path;
   }
 
-  wintest::TempFolder folder_;
+  testsupport::TempFolder folder_;
 };
 
 TEST_F(PreviewPicture_LoadPreviewPicture, ShowsEveryFormWithItsColoursInTheirPlaces) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "TickScript.h"
-#include "WinTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ class SelectDirDialogTest : public ::testing::Test {
   CountingAllocator allocator_;
   TSelectDirDialog dialog_{&CountingAllocatorSource};
   HWND browser_ = nullptr;
-  wintest::TempFolder folder_;
+  testsupport::TempFolder folder_;
   // The shell gives folder paths without the trailing backslash.
   std::string path_ = folder_.Path().substr(0, folder_.Path().size() - 1);
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace testsupport {
 
 // `path` with one backslash at its end; the last character is judged as a
 // character, so the second byte of a double-byte character is no backslash.
@@ -27,5 +27,10 @@ void RemoveTree(const std::string& path);  // a missing path is no error
 
 // Names (not paths) of the files in `folder` that match `pattern`, sorted.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& pattern = "*");
+// Deletes the files (not the folders) in `folder`, read-only ones too.
+void DeleteFiles(const std::string& folder);
 
-}  // namespace e2e
+// Sets a file's last-write time (a file time); throws HarnessError.
+void SetLastWriteTime(const std::string& path, std::uint64_t time);
+
+}  // namespace testsupport

@@ -8,7 +8,7 @@
 #include "Files.h"
 #include "HarnessError.h"
 
-namespace e2e {
+namespace testsupport {
 namespace {
 
 std::string SpecialFolder(int csidl) {
@@ -35,6 +35,24 @@ void CreateBrowserFolder() { CreateFolder(BrowserFolder()); }
 
 void RemoveBrowserFolder() { RemoveTree(BrowserFolder()); }
 
+std::vector<std::string> MakeBrowserFolderPath() {
+  std::vector<std::string> created;
+  for (const std::string& folder : {AppDataFolder() + "Microsoft\\", BrowserFolder()}) {
+    if (FolderExists(folder)) continue;
+    CreateFolder(folder);
+    created.insert(created.begin(), folder);
+  }
+  return created;
+}
+
+BrowserFolderScope::~BrowserFolderScope() {
+  try {
+    for (const std::string& folder : created_) RemoveTree(folder);
+  } catch (const HarnessError&) {
+    // A file still held open; the prefix goes with the run anyway.
+  }
+}
+
 std::string TestUserFolders::Claim() {
   std::vector<std::string> folders{BrowserFolder()};
   if (withMyPictures_) folders.push_back(MyPicturesFolder());
@@ -53,4 +71,4 @@ void TestUserFolders::Remove() {
   if (withMyPictures_) RemoveTree(MyPicturesFolder());
 }
 
-}  // namespace e2e
+}  // namespace testsupport

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-namespace e2e {
+namespace testsupport {
 
 std::string AppDataFolder();    // the roaming application-data folder
 std::string DocumentsFolder();  // the documents folder
@@ -15,6 +16,23 @@ std::string MyPicturesFolder(); // the archive folder the program falls back to
 // These throw HarnessError when they fail.
 void CreateBrowserFolder();  // its parent folder must exist
 void RemoveBrowserFolder();  // with everything in it
+// Makes whichever folders of the browser's folder's path are missing; returns
+// them, innermost first.
+std::vector<std::string> MakeBrowserFolderPath();
+
+// The browser's folder for the length of a scope: the folders of its path that
+// were missing are made, and removed again, with everything in them, when the
+// scope ends, so that the next test finds the prefix as it was.
+class BrowserFolderScope {
+ public:
+  BrowserFolderScope() : created_(MakeBrowserFolderPath()) {}
+  ~BrowserFolderScope();
+  BrowserFolderScope(const BrowserFolderScope&) = delete;
+  BrowserFolderScope& operator=(const BrowserFolderScope&) = delete;
+
+ private:
+  std::vector<std::string> created_;
+};
 
 // The user folders that one test makes, or that the program makes for it: the
 // browser's folder, and with it "My Pictures" where the test lets the program
@@ -35,4 +53,4 @@ class TestUserFolders {
   bool claimed_ = false;
 };
 
-}  // namespace e2e
+}  // namespace testsupport

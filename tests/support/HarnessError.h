@@ -1,11 +1,11 @@
-// Failures of the harness's own actions (setting up files, starting the
-// program), as opposed to findings about the program under test.
+// Failures of the tests' own actions (setting up files, starting the
+// program), as opposed to findings about the code under test.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 
-namespace e2e {
+namespace testsupport {
 
 class HarnessError : public std::runtime_error {
  public:
@@ -15,4 +15,4 @@ class HarnessError : public std::runtime_error {
 // Throws a HarnessError naming `what` and the calling thread's last error code.
 [[noreturn]] void ThrowLastError(const std::string& what);
 
-}  // namespace e2e
+}  // namespace testsupport

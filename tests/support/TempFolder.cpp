@@ -5,13 +5,13 @@
 #include "Files.h"
 #include "HarnessError.h"
 
-namespace e2e {
+namespace testsupport {
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder(const std::string& prefix) {
   char temp[MAX_PATH + 1] = {};
   if (!::GetTempPathA(sizeof temp, temp)) ThrowLastError("no temporary folder");
   static unsigned counter = 0;
-  const std::string base = WithBackslash(temp) + "tapestra-e2e-" + std::to_string(::GetCurrentProcessId()) + "-";
+  const std::string base = WithBackslash(temp) + prefix + "-" + std::to_string(::GetCurrentProcessId()) + "-";
   for (;;) {
     const std::string candidate = base + std::to_string(++counter);
     if (::CreateDirectoryA(candidate.c_str(), nullptr)) {
@@ -31,4 +31,4 @@ TempFolder::~TempFolder() {
   }
 }
 
-}  // namespace e2e
+}  // namespace testsupport

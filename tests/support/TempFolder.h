@@ -4,11 +4,12 @@
 
 #include <string>
 
-namespace e2e {
+namespace testsupport {
 
 class TempFolder {
  public:
-  TempFolder();  // throws HarnessError
+  // The folder's name starts with the prefix; throws HarnessError.
+  explicit TempFolder(const std::string& prefix = "tapestra-test");
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -20,4 +21,4 @@ class TempFolder {
   std::string path_;
 };
 
-}  // namespace e2e
+}  // namespace testsupport

@@ -7,7 +7,7 @@
 #include "Handle.h"
 #include "HarnessError.h"
 
-namespace e2e {
+namespace testsupport {
 
 std::string WithBackslash(const std::string& path) {
   if (!path.empty()) {
@@ -97,4 +97,19 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
   return names;
 }
 
-}  // namespace e2e
+void DeleteFiles(const std::string& folder) {
+  for (const std::string& name : ListFiles(folder)) {
+    const std::string path = WithBackslash(folder) + name;
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(path.c_str());
+  }
+}
+
+void SetLastWriteTime(const std::string& path, std::uint64_t time) {
+  FileHandle file(::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const FILETIME value{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+  if (!file || !::SetFileTime(file.get(), nullptr, nullptr, &value)) ThrowLastError("cannot touch " + path);
+}
+
+}  // namespace testsupport

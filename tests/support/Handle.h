@@ -1,13 +1,13 @@
-// Move-only owners for the Win32 handles the end-to-end harness opens.
+// Move-only owners for the Win32 handles the tests' own code opens.
 // Same shape as the program's own handle template, kept separate so that the
-// harness shares no code with what it tests.
+// test support shares no code with what it tests.
 #pragma once
 
 #include <windows.h>
 
 #include <utility>
 
-namespace e2e {
+namespace testsupport {
 
 template <class Traits>
 class UniqueHandle {
@@ -97,4 +97,4 @@ class SelectObjectScope {
   HGDIOBJ old_;
 };
 
-}  // namespace e2e
+}  // namespace testsupport

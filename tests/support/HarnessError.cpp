@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-namespace e2e {
+namespace testsupport {
 
 void ThrowLastError(const std::string& what) {
   const DWORD code = ::GetLastError();
   throw HarnessError(what + " (error " + std::to_string(code) + ")");
 }
 
-}  // namespace e2e
+}  // namespace testsupport
