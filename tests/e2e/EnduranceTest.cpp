@@ -18,11 +18,11 @@
 
 #include "CaptureChecks.h"
 #include "Harness.h"
-#include "ProcessResources.h"
 #include "Wait.h"
 #include "Wallpaper.h"
 
 #include "support/Files.h"
+#include "support/ProcessResources.h"
 #include "support/UserFolders.h"
 
 namespace e2e {

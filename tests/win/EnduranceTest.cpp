@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../e2e/ProcessResources.h"
 #include "TickScript.h"
 #include "WinTestSupport.h"
 #include "capture/IEWall.h"
@@ -25,6 +24,7 @@
 #include "classlib/PathText.h"
 #include "classlib/PreviewPicture.h"
 #include "support/Files.h"
+#include "support/ProcessResources.h"
 #include "support/TempFolder.h"
 #include "support/UserFolders.h"
 #include "ui/Effect.h"
@@ -113,7 +113,7 @@ class Endurance_CapturePath : public ::testing::Test {
 TEST_F(Endurance_CapturePath, AThousandCapturesAndNoticesLeaveTheResourcesAsTheyWere) {
   const TIEWall wall(true, FILETIME{});
   Notice notice;
-  std::optional<e2e::ProcessResources> before;
+  std::optional<testsupport::ProcessResources> before;
   const DWORD started = ::GetTickCount();
   for (int round = 1; round <= kRounds; ++round) {
     const std::string archived = wall.SaveWall(archive_.Path());
@@ -124,9 +124,9 @@ TEST_F(Endurance_CapturePath, AThousandCapturesAndNoticesLeaveTheResourcesAsThey
     // thousand names is for the real executable's endurance run). A handle to
     // the copy left open would keep it from going.
     ASSERT_TRUE(::DeleteFileA(archived.c_str())) << "round " << round << ": " << archived;
-    if (round == kWarmUpRounds) before = e2e::CountResources(::GetCurrentProcessId());
+    if (round == kWarmUpRounds) before = testsupport::CountResources(::GetCurrentProcessId());
   }
-  const auto after = e2e::CountResources(::GetCurrentProcessId());
+  const auto after = testsupport::CountResources(::GetCurrentProcessId());
   ASSERT_TRUE(before && after) << "cannot count this process's resources";
 
   std::cout << "[ figures  ] " << kRounds << " rounds in " << (::GetTickCount() - started) / 1000.0 << " s\n"

@@ -14,7 +14,8 @@
 // - memory is the process's private bytes as the system reports them (Wine
 //   gives the resident anonymous memory: a leak shows once it is written to).
 //
-// Header-only, so that the in-process Windows tests can use it as well.
+// Header-only; the end-to-end tests count the program, the in-process Windows
+// tests count themselves.
 #pragma once
 
 #include <windows.h>
@@ -26,9 +27,9 @@
 #include <ostream>
 #include <vector>
 
-#include "support/Handle.h"
+#include "Handle.h"
 
-namespace e2e {
+namespace testsupport {
 
 struct ProcessResources {
   std::uint64_t handles = 0;
@@ -182,7 +183,7 @@ inline std::optional<std::uint64_t> GuiResources(HANDLE process, DWORD which) {
 // Nothing when the process cannot be opened or a count cannot be taken.
 inline std::optional<ProcessResources> CountResources(DWORD processId) {
   namespace d = resources_detail;
-  testsupport::KernelHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+  KernelHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
   if (!process) return std::nullopt;
   ProcessResources counted;
 
@@ -201,4 +202,4 @@ inline std::optional<ProcessResources> CountResources(DWORD processId) {
   return counted;
 }
 
-}  // namespace e2e
+}  // namespace testsupport
