@@ -1,6 +1,10 @@
 // The main form: the program's one long-lived object. It loads the settings,
 // starts the watch, polls once a second, and is itself the notice that a capture
 // shows for three ticks. At exit it writes the settings back.
+//
+// The two dialogs that its tray menu opens, frmOption and frmVersion, are made
+// after it and stay null until start-up is done: a box that the first poll shows
+// runs a message loop in which the menu already works.
 #pragma once
 
 #include <windows.h>
@@ -63,6 +67,9 @@ class TfrmMain : public TForm {
   void DeleteTrayIcon();
   void WMTrayIcon(LPARAM mouseMessage);
   bool HandleTrayMessage(UINT message, LPARAM lParam);
+  // Whether a dialog of the menu may open now: not before it exists, and not
+  // while it is open, when it is brought to the front instead.
+  static bool DialogCanOpen(TForm* dialog);
   void mniOpenFolderClick();
   void mniPreferenceClick();
   void mniVersionClick();

@@ -5,15 +5,7 @@
 #include "settings/OptionForm.h"
 
 void TfrmMain::mniPreferenceClick() {
-  // The dialog is made after the main form: a box shown by the first poll runs
-  // a message loop in which the menu already works, before there is a dialog.
-  if (!frmOption) return;
-  if (frmOption->Visible()) {
-    // Chosen again while the dialog is open (the tray menu stays usable): bring
-    // it, or the colour chooser it has open, to the front and leave its values.
-    ::SetForegroundWindow(::GetLastActivePopup(frmOption->Handle()));
-    return;
-  }
+  if (!DialogCanOpen(frmOption)) return;
   frmOption->edtSaveDir.SetText(FSaveDir);
   frmOption->pnlGrStart.SetColor(static_cast<COLORREF>(FGrStart));
   frmOption->pnlGrEnd.SetColor(static_cast<COLORREF>(FGrEnd));

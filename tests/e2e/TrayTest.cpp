@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -241,6 +242,44 @@ TEST_F(E2e_Tray, ChoosingAnOpenDialogAgainBringsItToTheFront) {
     ::PostMessageA(open, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(open); }, kShowTimeout));
   }
+}
+
+TEST_F(E2e_Tray, TheDialogEntriesAreSafeWhileTheFirstPollShowsAnError) {
+  // A wallpaper that is no bitmap: the first poll, still inside the main form's
+  // creation, shows the default error box before the two dialogs are made. The
+  // icon is there and its menu works in the box's message loop.
+  const std::string noBitmap = "This file is no bitmap, whatever its name says.";
+  SetWallpaper(std::vector<std::uint8_t>(noBitmap.begin(), noBitmap.end()), Now());
+  app_.emplace(Starting{tapestra_});
+  HWND box = WaitForMessageBox(app_->Id(), "Tapestra", kStartTimeout);
+  ASSERT_NE(box, nullptr) << "the first poll showed no error";
+  EXPECT_EQ(MessageBoxText(box), "ビットマップイメージが不正です.");
+  ASSERT_TRUE(WaitUntil([] { return VisibleTray() != nullptr; }, kShowTimeout)) << "no tray icon";
+
+  for (char entry : {'v', 'p'}) {
+    SCOPED_TRACE(entry);
+    ASSERT_NO_FATAL_FAILURE(Choose(entry));
+    ::Sleep(kNothingHappens);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(app_->IsRunning() && ::SendMessageTimeoutA(MainForm(*app_), WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
+                                                           kShowTimeout, &answer))
+        << "Tapestra died";
+    EXPECT_TRUE(::IsWindowVisible(box)) << "the error box went";
+  }
+
+  PressOk(box);
+  ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box); }, kShowTimeout));
+  SetWallpaper(EncodeBitmapFile(TestPattern(40, 30, 3)), Now());
+  EXPECT_NE(WaitForVisibleWindow(app_->Id(), kMainFormClass, kShowTimeout), nullptr) << "no notice";
+  EXPECT_EQ(ListFiles(archive_), std::vector<std::string>{TodayArchiveName(1)});
+  // Both dialogs exist now and open from the menu as usual.
+  ASSERT_NO_FATAL_FAILURE(Choose('v'));
+  HWND about = WaitForVisibleWindow(app_->Id(), "TfrmVersion", kShowTimeout);
+  ASSERT_NE(about, nullptr) << "About does not open after start-up";
+  ::PostMessageA(about, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(about); }, kShowTimeout));
+  ASSERT_NO_FATAL_FAILURE(Choose('x'));
+  ExpectOrderlyExit();
 }
 
 TEST_F(E2e_Tray, TheIconComesBackWhenTheTaskbarIsCreatedAgain) {
