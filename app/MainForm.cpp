@@ -49,8 +49,8 @@ HICON FormIcon() {
 
 }  // namespace
 
-TfrmMain::TfrmMain()
-    : TForm(kDesign),
+TfrmMain::TfrmMain(HWND owner)
+    : TForm(kDesign, owner),
       pnlBase(*this, 0, 0, 142, 151, BasePanelStyle()),
       pbxBase(pnlBase, 0, 0, 138, 122),
       lblFileName(pnlBase, 0, 104, 138, 17, "02041601.bmp", FileNameLabelStyle()),

@@ -43,7 +43,7 @@ const UINT WM_TRAYICON = WM_USER + 100;
 
 class TfrmMain : public TForm {
  public:
-  TfrmMain();
+  explicit TfrmMain(HWND owner);
 
  protected:
   void FormCreate() override;

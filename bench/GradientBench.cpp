@@ -24,22 +24,6 @@ constexpr int kFillsPerSample = 200;
 
 const char kCanvasClass[] = "TapestraBenchCanvas";
 
-// A window's device context, given back when the object goes.
-class WindowDc {
- public:
-  explicit WindowDc(HWND window) : window_(window), dc_(::GetDC(window)) {
-    if (!dc_) FailWithLastError("GetDC");
-  }
-  ~WindowDc() { ::ReleaseDC(window_, dc_); }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
-
 WindowHandle ShowCanvas() {
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = ::DefWindowProcA;
@@ -88,20 +72,21 @@ double MemoryGradientMilliseconds(HDC windowDc) {
 void PrintGradientFigures(int rounds) {
   const WindowHandle canvas = ShowCanvas();
   HandlePendingMessages();
-  const WindowDc dc(canvas.get());
+  const WindowDcScope dc(canvas.get());
+  if (!dc.Dc()) FailWithLastError("GetDC");
   const BrushHandle brush(::CreateSolidBrush(RGB(0, 128, 192)));
 
   std::vector<double> gradient, fill, inMemory, ratios;
   for (int round = 0; round < rounds; ++round) {
     double g, f;
     if (round % 2 == 0) {
-      g = GradientMilliseconds(dc.get());
-      f = FillMilliseconds(dc.get(), brush.get());
+      g = GradientMilliseconds(dc.Dc());
+      f = FillMilliseconds(dc.Dc(), brush.get());
     } else {
-      f = FillMilliseconds(dc.get(), brush.get());
-      g = GradientMilliseconds(dc.get());
+      f = FillMilliseconds(dc.Dc(), brush.get());
+      g = GradientMilliseconds(dc.Dc());
     }
-    inMemory.push_back(MemoryGradientMilliseconds(dc.get()));
+    inMemory.push_back(MemoryGradientMilliseconds(dc.Dc()));
     gradient.push_back(g);
     fill.push_back(f);
     ratios.push_back(g / f);

@@ -1,7 +1,6 @@
 #include "classlib/Application.h"
 
-#include "classlib/Exceptions.h"
-#include "classlib/Form.h"
+#include "classlib/ErrorBox.h"
 
 namespace {
 TApplication theApplication;
@@ -21,6 +20,7 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const std::string& title) {
   title_ = title;
+  SetErrorBoxCaption(title);
   if (Handle()) ::SetWindowTextA(Handle(), title.c_str());
 }
 
@@ -40,7 +40,3 @@ void TApplication::EndSession() {
 }
 
 void TApplication::Terminate() { ::PostQuitMessage(0); }
-
-void TApplication::HandleException(const std::exception& error) {
-  ::MessageBoxA(nullptr, ErrorBoxText(error.what()).c_str(), title_.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
-}

@@ -1,17 +1,15 @@
-// The application object: its hidden window (whose text is the title), the forms
-// it creates and destroys, the message loop and the default error box.
+// The application object: its hidden window (whose text is the title and which
+// owns the forms), the forms it creates and destroys, and the message loop.
 #pragma once
 
 #include <windows.h>
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "classlib/Form.h"
 #include "classlib/Handle.h"
-
-class TForm;
 
 class TApplication {
  public:
@@ -21,10 +19,12 @@ class TApplication {
   const std::string& Title() const { return title_; }
   HWND Handle() const { return handle_.get(); }
 
-  // Creates a form; the first one is the main form, whose closing ends the program.
+  // Creates a form owned by the application's window; the first one is the main
+  // form, whose closing ends the program.
   template <class T>
   void CreateForm(T*& reference) {
-    auto form = std::make_unique<T>();
+    auto form = std::make_unique<T>(Handle());
+    if (forms_.empty()) form->MakeMainForm([this] { EndSession(); });
     reference = form.get();
     forms_.push_back(std::move(form));
     reference->DoCreate();
@@ -39,10 +39,6 @@ class TApplication {
   void Terminate();
   // The user's session ends: every form runs its destruction now, last created first.
   void EndSession();
-
-  // The default error box: the message (with the full-stop rule), the title as
-  // caption, the error icon and one OK button. The program runs on afterwards.
-  void HandleException(const std::exception& error);
 
  private:
   std::string title_;

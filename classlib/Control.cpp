@@ -4,8 +4,8 @@
 #include <set>
 #include <tuple>
 
-#include "classlib/Application.h"
 #include "classlib/Dpi.h"
+#include "classlib/ErrorBox.h"
 
 namespace {
 
@@ -46,11 +46,10 @@ void TGraphicControl::SetAlign(TAlign align) {
 
 void TGraphicControl::PaintOnParent(HDC parentDc) {
   const RECT& bounds = BoundsRect();
-  const int saved = ::SaveDC(parentDc);
+  const SaveDcScope saved(parentDc);
   ::IntersectClipRect(parentDc, bounds.left, bounds.top, bounds.right, bounds.bottom);
   ::OffsetViewportOrgEx(parentDc, bounds.left, bounds.top, nullptr);
   Paint(parentDc);
-  ::RestoreDC(parentDc, saved);
 }
 
 void TGraphicControl::Invalidate() {
@@ -110,8 +109,8 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND window, UINT message, WPARAM wP
   }
   try {
     return self->WndProc(message, wParam, lParam);
-  } catch (const std::exception& error) {
-    Application->HandleException(error);
+  } catch (...) {
+    ShowCurrentException();
     return 0;
   }
 }
@@ -148,10 +147,8 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_PAINT:
       if (!systemProc_) {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(Handle(), &ps);
-        PaintWindow(dc);
-        ::EndPaint(Handle(), &ps);
+        const PaintScope paint(Handle());
+        PaintWindow(paint.Dc());
         return 0;
       }
       break;

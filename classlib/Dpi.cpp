@@ -1,12 +1,11 @@
 #include "classlib/Dpi.h"
 
-#include <windows.h>
+#include "classlib/Handle.h"
 
 int ScreenDpi() {
   static const int dpi = [] {
-    HDC screen = ::GetDC(nullptr);
-    const int value = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
+    const WindowDcScope screen(nullptr);
+    const int value = ::GetDeviceCaps(screen.Dc(), LOGPIXELSY);
     return value > 0 ? value : 96;
   }();
   return dpi;

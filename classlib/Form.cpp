@@ -1,9 +1,11 @@
 #include "classlib/Form.h"
 
+#include <exception>
+#include <utility>
 #include <vector>
 
-#include "classlib/Application.h"
 #include "classlib/Dpi.h"
+#include "classlib/ErrorBox.h"
 
 namespace {
 
@@ -15,23 +17,74 @@ DWORD FormExStyle(TBorderStyle border) {
   return border == TBorderStyle::bsDialog ? WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE : WS_EX_TOOLWINDOW;
 }
 
-BOOL CALLBACK TellShowing(HWND window, LPARAM) {
-  if (TWinControl* control = TWinControl::FromHandle(window)) control->FormShowing();
-  return TRUE;
+// Runs `visit` on every window that an Enum...Windows function reports. An
+// exception stops the enumeration and is thrown again once the system's function
+// has returned, so that it never crosses the system's code.
+template <class Visit>
+class WindowVisitor {
+ public:
+  explicit WindowVisitor(Visit visit) : visit_(std::move(visit)) {}
+
+  static BOOL CALLBACK Callback(HWND window, LPARAM context) {
+    auto* self = reinterpret_cast<WindowVisitor*>(context);
+    try {
+      self->visit_(window);
+      return TRUE;
+    } catch (...) {
+      self->error_ = std::current_exception();
+      return FALSE;
+    }
+  }
+  LPARAM Context() { return reinterpret_cast<LPARAM>(this); }
+  void RethrowError() const {
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  Visit visit_;
+  std::exception_ptr error_;
+};
+
+template <class Visit>
+void ForEachChildWindow(HWND parent, Visit visit) {
+  WindowVisitor<Visit> visitor(std::move(visit));
+  ::EnumChildWindows(parent, &WindowVisitor<Visit>::Callback, visitor.Context());
+  visitor.RethrowError();
 }
 
-BOOL CALLBACK DisableOther(HWND window, LPARAM context) {
-  auto* list = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(context);
-  if (window != list->first && ::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
-    ::EnableWindow(window, FALSE);
-    list->second.push_back(window);
-  }
-  return TRUE;
+template <class Visit>
+void ForEachThreadWindow(Visit visit) {
+  WindowVisitor<Visit> visitor(std::move(visit));
+  ::EnumThreadWindows(::GetCurrentThreadId(), &WindowVisitor<Visit>::Callback, visitor.Context());
+  visitor.RethrowError();
 }
+
+// The thread's other visible windows, disabled while a form is shown modally
+// and enabled again when it ends, however it ends.
+class OtherWindowsDisabled {
+ public:
+  explicit OtherWindowsDisabled(HWND modal) {
+    ForEachThreadWindow([this, modal](HWND window) {
+      if (window == modal || !::IsWindowVisible(window) || !::IsWindowEnabled(window)) return;
+      // Room first: a window is never disabled without being remembered.
+      disabled_.reserve(disabled_.size() + 1);
+      ::EnableWindow(window, FALSE);
+      disabled_.push_back(window);
+    });
+  }
+  ~OtherWindowsDisabled() {
+    for (HWND window : disabled_) ::EnableWindow(window, TRUE);
+  }
+  OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+  OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+
+ private:
+  std::vector<HWND> disabled_;
+};
 
 }  // namespace
 
-TForm::TForm(const FormDesign& design) {
+TForm::TForm(const FormDesign& design, HWND owner) {
   const DWORD style = FormStyle(design.border);
   const DWORD exStyle = FormExStyle(design.border);
   RECT outer{0, 0, Scale(design.clientWidth), Scale(design.clientHeight)};
@@ -44,14 +97,16 @@ TForm::TForm(const FormDesign& design) {
   params.caption = design.caption;
   params.style = style;
   params.exStyle = exStyle;
-  params.parent = Application->Handle();
+  params.parent = owner;
   CreateHandle(params);
   ::SetWindowPos(Handle(), nullptr, Scale(design.left), Scale(design.top), outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Show() {
-  ::EnumChildWindows(Handle(), &TellShowing, 0);
+  ForEachChildWindow(Handle(), [](HWND window) {
+    if (TWinControl* control = TWinControl::FromHandle(window)) control->FormShowing();
+  });
   ::ShowWindow(Handle(), SW_SHOWNORMAL);
   ::BringWindowToTop(Handle());
 }
@@ -61,19 +116,19 @@ void TForm::Hide() { ::ShowWindow(Handle(), SW_HIDE); }
 void TForm::Close() {
   if (modal_) {
     modalResult_ = TModalResult::mrCancel;
-  } else if (Application->MainForm() == this) {
-    Application->Terminate();
+  } else if (endSession_) {
+    ::PostQuitMessage(0);
   } else {
     Hide();
   }
 }
 
 TModalResult TForm::ShowModal() {
-  std::pair<HWND, std::vector<HWND>> disabled{Handle(), {}};
-  ::EnumThreadWindows(::GetCurrentThreadId(), &DisableOther, reinterpret_cast<LPARAM>(&disabled));
-  modal_ = true;
+  const OtherWindowsDisabled others(Handle());
   modalResult_ = TModalResult::mrNone;
   Show();
+  // Set once the form shows: a form whose showing failed is not left modal.
+  modal_ = true;
   ::SetForegroundWindow(Handle());
   MSG msg;
   while (modalResult_ == TModalResult::mrNone) {
@@ -88,11 +143,12 @@ TModalResult TForm::ShowModal() {
       ::DispatchMessageA(&msg);
     }
   }
-  for (HWND window : disabled.second) ::EnableWindow(window, TRUE);
   Hide();
   modal_ = false;
   return modalResult_;
 }
+
+void TForm::MakeMainForm(std::function<void()> endSession) { endSession_ = std::move(endSession); }
 
 void TForm::SetIcon(HICON icon) {
   ::SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -102,8 +158,8 @@ void TForm::SetIcon(HICON icon) {
 void TForm::DoCreate() {
   try {
     FormCreate();
-  } catch (const std::exception& error) {
-    Application->HandleException(error);
+  } catch (...) {
+    ShowCurrentException();
   }
 }
 
@@ -113,8 +169,8 @@ void TForm::DoDestroy() {
   Hide();
   try {
     FormDestroy();
-  } catch (const std::exception& error) {
-    Application->HandleException(error);
+  } catch (...) {
+    ShowCurrentException();
   }
 }
 
@@ -126,7 +182,7 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
       // The session ends once this returns: the forms are taken down now, so the
       // main form can write what it has to.
-      if (wParam && Application->MainForm() == this) Application->EndSession();
+      if (wParam && endSession_) endSession_();
       return 0;
     case DM_GETDEFID:
       if (defaultButton_) return MAKELRESULT(defaultButton_, DC_HASDEFID);

@@ -2,6 +2,8 @@
 // size and a screen place in design pixels, and the form's font.
 #pragma once
 
+#include <functional>
+
 #include "classlib/Control.h"
 
 enum class TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
@@ -25,13 +27,18 @@ struct FormDesign {
 
 class TForm : public TWinControl {
  public:
-  explicit TForm(const FormDesign& design);
+  // A form owned by `owner` (the application's window in the program): it stays
+  // above its owner and has no taskbar button of its own.
+  TForm(const FormDesign& design, HWND owner);
 
   void Show();
   void Hide();
   // The close command: a modal form ends with mrCancel, the main form ends the
-  // program, any other form hides.
+  // program (a posted quit request), any other form hides.
   void Close();
+  // Makes this the main form. When the user's session ends, it runs
+  // `endSession`, which takes the program's forms down while the system waits.
+  void MakeMainForm(std::function<void()> endSession);
   // Shows the form with every other window of the program disabled and runs a
   // message loop (ticks and paints go on) until a modal result is set. A quit
   // request ends it with mrCancel and is passed on to the outer loop.
@@ -42,7 +49,7 @@ class TForm : public TWinControl {
   void SetIcon(HICON icon);
 
   // Run by the application after construction and before destruction (once, also
-  // when the session ends first); an exception in either is shown by the default
+  // when the session ends first); any exception in either is shown by the default
   // error box and the program goes on.
   void DoCreate();
   void DoDestroy();
@@ -55,6 +62,7 @@ class TForm : public TWinControl {
   void SetDefaultButton(int id) { defaultButton_ = id; }
 
  private:
+  std::function<void()> endSession_;  // set for the main form only
   bool destroyed_ = false;
   bool modal_ = false;
   TModalResult modalResult_ = TModalResult::mrNone;

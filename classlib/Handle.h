@@ -108,3 +108,53 @@ class SelectObjectScope {
   HDC dc_;
   HGDIOBJ old_;
 };
+
+// A window painted between BeginPaint and EndPaint, for the lifetime of a scope.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND window) : window_(window), dc_(::BeginPaint(window, &paint_)) {}
+  ~PaintScope() { ::EndPaint(window_, &paint_); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+
+  HDC Dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_;
+};
+
+// The device context of a window's client area (of the screen for no window),
+// from GetDC and released at the end of the scope.
+class WindowDcScope {
+ public:
+  explicit WindowDcScope(HWND window) : window_(window), dc_(::GetDC(window)) {}
+  ~WindowDcScope() {
+    if (dc_) ::ReleaseDC(window_, dc_);
+  }
+  WindowDcScope(const WindowDcScope&) = delete;
+  WindowDcScope& operator=(const WindowDcScope&) = delete;
+
+  HDC Dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// A device context whose state (clipping, origin, selected objects) is saved at
+// the start of a scope and restored at its end.
+class SaveDcScope {
+ public:
+  explicit SaveDcScope(HDC dc) : dc_(dc), saved_(::SaveDC(dc)) {}
+  ~SaveDcScope() {
+    if (saved_) ::RestoreDC(dc_, saved_);
+  }
+  SaveDcScope(const SaveDcScope&) = delete;
+  SaveDcScope& operator=(const SaveDcScope&) = delete;
+
+ private:
+  HDC dc_;
+  int saved_;
+};

@@ -9,8 +9,6 @@ void TPaintBox::Paint(HDC dc) {
 }
 
 void TPaintBox::PaintNow() {
-  HWND window = Parent().Handle();
-  HDC dc = ::GetDC(window);
-  PaintOnParent(dc);
-  ::ReleaseDC(window, dc);
+  const WindowDcScope dc(Parent().Handle());
+  PaintOnParent(dc.Dc());
 }

@@ -29,8 +29,8 @@ PanelStyle FlatPanel(const char* caption) {
 
 }  // namespace
 
-TfrmOption::TfrmOption()
-    : TForm(kDesign),
+TfrmOption::TfrmOption(HWND owner)
+    : TForm(kDesign, owner),
       pageOption(*this, 8, 8, 201, 161),
       TabSheet1(pageOption, "フォルダ"),
       Label1(TabSheet1, 8, 16, 91, 12, "壁紙保存フォルダ"),

@@ -19,7 +19,7 @@
 
 class TfrmOption : public TForm {
  public:
-  TfrmOption();
+  explicit TfrmOption(HWND owner);
 
   TPageControl pageOption;
   TTabSheet TabSheet1;

@@ -47,8 +47,8 @@ BitmapHandle AboutPicture() {
 
 }  // namespace
 
-TfrmVersion::TfrmVersion()
-    : TForm(kDesign),
+TfrmVersion::TfrmVersion(HWND owner)
+    : TForm(kDesign, owner),
       Panel1(*this, 8, 8, 204, 45, SunkenFrame()),
       Image1(Panel1, 0, 0, 200, 41, ImageScaling::ActualSize),
       Label1(*this, 80, 56, 53, 16, "Ver.1.3", VersionLook()),

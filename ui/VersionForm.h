@@ -11,7 +11,7 @@
 
 class TfrmVersion : public TForm {
  public:
-  TfrmVersion();
+  explicit TfrmVersion(HWND owner);
 
   TPanel Panel1;
   TImage Image1;

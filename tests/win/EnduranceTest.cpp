@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "TickScript.h"
+#include "FormLayout.h"
 #include "WinTestSupport.h"
 #include "capture/IEWall.h"
 #include "classlib/FileSystem.h"
@@ -45,7 +45,8 @@ constexpr std::uint64_t kMemoryTolerance = 512 * 1024;
 class Notice : public TForm {
  public:
   Notice()
-      : TForm(FormDesign{"TEnduranceNotice", "notice", TBorderStyle::bsDialog, 844, 303, 142, 151}),
+      : TForm(FormDesign{"TEnduranceNotice", "notice", TBorderStyle::bsDialog, 844, 303, 142, 151},
+              wintest::FormOwner()),
         pnlBase(*this, 0, 0, 142, 151, BaseStyle()),
         pbxBase(pnlBase, 0, 0, 138, 122),
         lblFileName(pnlBase, 0, 104, 138, 17, ""),
@@ -101,7 +102,6 @@ class Endurance_CapturePath : public ::testing::Test {
   void SetUp() override {
     wallFile_ = TIEWall(false, FILETIME{}).GetWallFileName();
     testsupport::WriteFileBytes(wallFile_, wintest::SmallBitmap(61, 37, 7));
-    wintest::EnsureApplication();
   }
   void TearDown() override { ::DeleteFileA(wallFile_.c_str()); }
 

@@ -7,8 +7,17 @@
 #include <string>
 
 #include "classlib/Control.h"
+#include "classlib/Handle.h"
 
 namespace wintest {
+
+// A hidden top-level window that owns the forms a test makes, as the
+// application's window owns them in the program.
+inline HWND FormOwner() {
+  static const WindowHandle owner(::CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                                    ::GetModuleHandleA(nullptr), nullptr));
+  return owner.get();
+}
 
 inline std::string Text(const RECT& box) {
   return std::to_string(box.left) + "," + std::to_string(box.top) + " " + std::to_string(box.right - box.left) +

@@ -85,7 +85,7 @@ class OptionFormTest : public ::testing::Test {
     });
   }
 
-  TfrmOption form_;
+  TfrmOption form_{wintest::FormOwner()};
 };
 
 TEST_F(OptionFormTest, WindowIsTheDesignedToolWindow) {
@@ -96,7 +96,7 @@ TEST_F(OptionFormTest, WindowIsTheDesignedToolWindow) {
   EXPECT_TRUE(wintest::HasExStyle(window, WS_EX_TOOLWINDOW));
   EXPECT_TRUE(wintest::HasStyle(window, WS_CAPTION | WS_SYSMENU));
   EXPECT_FALSE(wintest::HasStyle(window, WS_THICKFRAME)) << "not resizable";
-  EXPECT_EQ(::GetWindow(window, GW_OWNER), Application->Handle());
+  EXPECT_EQ(::GetWindow(window, GW_OWNER), wintest::FormOwner());
   EXPECT_EQ(wintest::FontHeight(form_.Font()), -12);
   EXPECT_FALSE(form_.Visible()) << "created hidden";
 }

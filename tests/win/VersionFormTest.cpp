@@ -16,13 +16,10 @@ namespace {
 using wintest::Design;
 using wintest::PlaceOf;
 
-class VersionFormTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { wintest::EnsureApplication(); }
-};
+class VersionFormTest : public ::testing::Test {};
 
 TEST_F(VersionFormTest, WindowIsTheDesignedToolWindow) {
-  TfrmVersion form;
+  TfrmVersion form(wintest::FormOwner());
   const HWND window = form.Handle();
   EXPECT_EQ(wintest::WindowText(window), "バージョン情報");
   EXPECT_EQ(wintest::ScreenCorner(window), "466,559");
@@ -32,12 +29,12 @@ TEST_F(VersionFormTest, WindowIsTheDesignedToolWindow) {
   EXPECT_FALSE(wintest::HasStyle(window, WS_THICKFRAME)) << "not resizable";
   EXPECT_FALSE(wintest::HasStyle(window, WS_MINIMIZEBOX));
   EXPECT_FALSE(wintest::HasStyle(window, WS_MAXIMIZEBOX));
-  EXPECT_EQ(::GetWindow(window, GW_OWNER), Application->Handle());
+  EXPECT_EQ(::GetWindow(window, GW_OWNER), wintest::FormOwner());
   EXPECT_FALSE(form.Visible()) << "created hidden";
 }
 
 TEST_F(VersionFormTest, ControlsLieWhereTheDesignPutsThem) {
-  TfrmVersion form;
+  TfrmVersion form(wintest::FormOwner());
   struct Case {
     const char* name;
     std::string place;
@@ -67,7 +64,7 @@ TEST_F(VersionFormTest, ControlsLieWhereTheDesignPutsThem) {
 }
 
 TEST_F(VersionFormTest, TextsAndTheDefaultButton) {
-  TfrmVersion form;
+  TfrmVersion form(wintest::FormOwner());
   EXPECT_EQ(form.Label1.Caption(), "Ver.1.3");
   EXPECT_NE(form.Label2.Caption().find("Tapestra"), std::string::npos) << form.Label2.Caption();
   EXPECT_EQ(form.Button1.Caption(), "Close");
@@ -81,7 +78,7 @@ TEST_F(VersionFormTest, TextsAndTheDefaultButton) {
 }
 
 TEST_F(VersionFormTest, CloseEnterAndTheCloseBoxAllEndWithCancel) {
-  TfrmVersion form;
+  TfrmVersion form(wintest::FormOwner());
   struct Case {
     const char* way;
     wintest::Step step;
@@ -103,7 +100,7 @@ TEST_F(VersionFormTest, CloseEnterAndTheCloseBoxAllEndWithCancel) {
 }
 
 TEST_F(VersionFormTest, EscapeDoesNothing) {
-  TfrmVersion form;
+  TfrmVersion form(wintest::FormOwner());
   bool openAfterEscape = false;
   const TModalResult result = wintest::ShowModalScripted(
       form, {wintest::PressKey(form.Handle(), VK_ESCAPE), wintest::PressKey(form.Button1.Handle(), VK_ESCAPE),
@@ -113,7 +110,7 @@ TEST_F(VersionFormTest, EscapeDoesNothing) {
 }
 
 TEST_F(VersionFormTest, ShowsFirstAtItsDesignedPlaceThenWhereItWasClosed) {
-  TfrmVersion form;
+  TfrmVersion form(wintest::FormOwner());
   std::string firstPlace;
   std::string secondPlace;
   wintest::ShowModalScripted(form, {wintest::Do([&] {
