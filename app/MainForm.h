@@ -13,13 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "app/Notice.h"
 #include "capture/IEWall.h"
-#include "classlib/Form.h"
-#include "classlib/Image.h"
 #include "classlib/IniFile.h"
-#include "classlib/Label.h"
-#include "classlib/PaintBox.h"
-#include "classlib/Panel.h"
 #include "classlib/PopupMenu.h"
 #include "classlib/Timer.h"
 
@@ -41,7 +37,7 @@ static_assert(sizeof(NotifyIconDataV1) == 88, "the first form of the record is 8
 // The tray icon's callback message; the mouse message comes in the long parameter.
 const UINT WM_TRAYICON = WM_USER + 100;
 
-class TfrmMain : public TForm {
+class TfrmMain : public TNotice {
  public:
   explicit TfrmMain(HWND owner);
 
@@ -54,8 +50,6 @@ class TfrmMain : public TForm {
   void StartWatch();
   void timMainTimer();
   LRESULT WMSessionQuery(WPARAM wParam, LPARAM lParam);
-  void ShowNotice();
-  void pbxBasePaint(HDC dc);
 
   // Settings, in option.ini beside the executable.
   void LoadSettings();
@@ -75,13 +69,6 @@ class TfrmMain : public TForm {
   void mniVersionClick();
   void mniExitClick();
 
-  // The notice's contents. The paint box, the label and the image are drawn in
-  // this order, each over the one before; the message panel is a window above them.
-  TPanel pnlBase;
-  TPaintBox pbxBase;
-  TLabel lblFileName;
-  TImage imgPreview;
-  TPanel pnlMessage;
   TTimer timMain;
   TPopupMenu pmenuMain;
 
@@ -89,8 +76,7 @@ class TfrmMain : public TForm {
   std::unique_ptr<TIEWall> FWall;
   std::string FSaveDir;
   std::unique_ptr<TIniFile> FIniFile;
-  std::int32_t FGrStart = 0;
-  std::int32_t FGrEnd = 0;
+  // FGrStart and FGrEnd, the notice's gradient colours, are fields of TNotice.
   bool FFileExists = false;
   FILETIME FFileAge{};
   NotifyIconDataV1 FNotifyIconData{};

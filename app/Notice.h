@@ -1,0 +1,43 @@
+// The notice that a capture shows for three ticks in the bottom-right corner of
+// the work area: the archived picture over a vertical two-colour gradient, its
+// file name, and the message strip at the bottom. The main form is this window
+// (TfrmMain derives from it); tests make one on its own.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "classlib/Form.h"
+#include "classlib/Image.h"
+#include "classlib/Label.h"
+#include "classlib/PaintBox.h"
+#include "classlib/Panel.h"
+
+class TNotice : public TForm {
+ public:
+  explicit TNotice(HWND owner);
+
+  // Loads an archived copy into the preview and its file name into the label.
+  void LoadArchivedCopy(const std::string& archived);
+  // Places the window at the bottom-right of the work area, in the always-on-top
+  // band, and shows it. Hiding is the caller's.
+  void ShowNotice();
+
+  // The contents. The paint box, the label and the image are drawn in this
+  // order, each over the one before; the message panel is a window above them.
+  TPanel pnlBase;
+  TPaintBox pbxBase;
+  TLabel lblFileName;
+  TImage imgPreview;
+  TPanel pnlMessage;
+
+ protected:
+  // The gradient's top and bottom colours, read at every paint.
+  std::int32_t FGrStart = 0;
+  std::int32_t FGrEnd = 0;
+
+ private:
+  void pbxBasePaint(HDC dc);
+};

@@ -1,0 +1,111 @@
+// The notice in this process: the designed window and contents, the layout that
+// follows its showing at the bottom-right of the work area, and the gradient
+// behind the preview. The end-to-end tests check its pixels on the screen.
+#include "app/Notice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FormLayout.h"
+#include "TickScript.h"
+
+namespace {
+
+using wintest::Design;
+using wintest::PlaceOf;
+
+// A notice with the gradient colours that the main form would hold.
+class ColouredNotice : public TNotice {
+ public:
+  ColouredNotice(std::int32_t top, std::int32_t bottom) : TNotice(wintest::FormOwner()) {
+    FGrStart = top;
+    FGrEnd = bottom;
+  }
+};
+
+TEST(NoticeTest, WindowIsTheDesignedDialogFrame) {
+  TNotice notice(wintest::FormOwner());
+  const HWND window = notice.Handle();
+  EXPECT_EQ(wintest::WindowText(window), "frmMain");
+  EXPECT_EQ(wintest::ScreenCorner(window), "844,303");
+  EXPECT_EQ(wintest::ClientSize(window), "142x151");
+  EXPECT_TRUE(wintest::HasStyle(window, WS_POPUP | WS_CAPTION));
+  EXPECT_TRUE(wintest::HasExStyle(window, WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE));
+  EXPECT_FALSE(wintest::HasStyle(window, WS_THICKFRAME)) << "not resizable";
+  EXPECT_FALSE(wintest::HasStyle(window, WS_MINIMIZEBOX));
+  EXPECT_FALSE(wintest::HasStyle(window, WS_MAXIMIZEBOX));
+  EXPECT_EQ(::GetWindow(window, GW_OWNER), wintest::FormOwner());
+  EXPECT_FALSE(notice.Visible()) << "created hidden";
+}
+
+TEST(NoticeTest, ContentsLieWhereTheDesignPutsThem) {
+  TNotice notice(wintest::FormOwner());
+  struct Case {
+    const char* name;
+    std::string place;
+    std::string designed;
+  };
+  const Case cases[] = {
+      {"pnlBase", PlaceOf(notice.pnlBase), Design(0, 0, 142, 151)},
+      // The rest lies in pnlBase's client area, inside its sunken edge.
+      {"pbxBase", PlaceOf(notice.pbxBase), Design(0, 0, 138, 122)},
+      {"lblFileName", PlaceOf(notice.lblFileName), Design(0, 104, 138, 17)},
+      {"imgPreview", PlaceOf(notice.imgPreview), Design(8, 8, 123, 91)},
+      {"pnlMessage", PlaceOf(notice.pnlMessage), Design(0, 122, 138, 25)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.place, c.designed) << c.name;
+
+  EXPECT_TRUE(wintest::HasExStyle(notice.pnlBase.Handle(), WS_EX_CLIENTEDGE));
+  EXPECT_FALSE(wintest::HasStyle(notice.pnlMessage.Handle(), WS_BORDER));
+  EXPECT_FALSE(wintest::HasExStyle(notice.pnlMessage.Handle(), WS_EX_CLIENTEDGE));
+  EXPECT_EQ(notice.pnlMessage.Color(), RGB(255, 251, 240));
+  EXPECT_EQ(notice.pnlMessage.Caption(), "壁紙を保存しました");
+  EXPECT_EQ(wintest::FontHeight(notice.pnlMessage.Font()), -12) << "the form's font";
+  EXPECT_EQ(wintest::FontWeight(notice.pnlMessage.Font()), FW_NORMAL);
+  EXPECT_EQ(notice.lblFileName.Caption(), "02041601.bmp");
+}
+
+TEST(NoticeTest, ShowingPlacesItAtTheBottomRightOfTheWorkAreaOnTopAndTheContentsFollow) {
+  TNotice notice(wintest::FormOwner());
+  notice.ShowNotice();
+  RECT work;
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  RECT outer;
+  ::GetWindowRect(notice.Handle(), &outer);
+  EXPECT_EQ(wintest::Text(outer), Design(work.right - 151, work.bottom - 161, 150, 160));
+  EXPECT_TRUE(notice.Visible());
+  EXPECT_TRUE(wintest::HasExStyle(notice.Handle(), WS_EX_TOPMOST));
+
+  // pnlBase fills the new client area; the message strip keeps its height along
+  // its bottom, and the paint box takes the rest.
+  RECT client;
+  ::GetClientRect(notice.Handle(), &client);
+  EXPECT_EQ(PlaceOf(notice.pnlBase), wintest::Text(client));
+  RECT inner;
+  ::GetClientRect(notice.pnlBase.Handle(), &inner);
+  EXPECT_EQ(PlaceOf(notice.pnlMessage), Design(0, inner.bottom - 25, inner.right, 25));
+  EXPECT_EQ(PlaceOf(notice.pbxBase), Design(0, 0, inner.right, inner.bottom - 25));
+  // The label and the image keep their designed places.
+  EXPECT_EQ(PlaceOf(notice.lblFileName), Design(0, 104, 138, 17));
+  EXPECT_EQ(PlaceOf(notice.imgPreview), Design(8, 8, 123, 91));
+}
+
+TEST(NoticeTest, ThePaintBoxDrawsTheGradientFromTopToBottomColour) {
+  const COLORREF top = RGB(0, 128, 192);
+  const COLORREF bottom = RGB(255, 255, 255);
+  ColouredNotice notice(static_cast<std::int32_t>(top), static_cast<std::int32_t>(bottom));
+  const int width = notice.pbxBase.ClientWidth();
+  const int height = notice.pbxBase.ClientHeight();
+  MemoryDc dc(::CreateCompatibleDC(nullptr));
+  const WindowDcScope screen(nullptr);
+  BitmapHandle canvas(::CreateCompatibleBitmap(screen.Dc(), width, height));
+  SelectObjectScope selected(dc.get(), canvas.get());
+  notice.pbxBase.Paint(dc.get());
+  for (int x : {0, width / 2, width - 1}) {
+    EXPECT_EQ(::GetPixel(dc.get(), x, 0), top) << x;
+    EXPECT_EQ(::GetPixel(dc.get(), x, height - 1), bottom) << x;
+  }
+}
+
+}  // namespace
