@@ -6,7 +6,8 @@
 
 #include "classlib/Exceptions.h"
 
-const char* const kUnknownExceptionMessage = "Unexpected error";
+// What the box says of an exception that carries no message of its own.
+const char* const kUnknownExceptionMessage = "予期しないエラーが発生しました";
 
 namespace {
 
