@@ -108,8 +108,10 @@ void TfrmMain::pbxBasePaint(HDC dc) {
 }
 
 void TfrmMain::FormDestroy() {
-  DeleteTrayIcon();
+  // The settings before the tray icon: removing the icon waits for the shell,
+  // and meanwhile the end of the session may be answered and the process ended.
   SaveSettings();
+  DeleteTrayIcon();
 }
 
 LRESULT TfrmMain::WMSessionQuery(WPARAM wParam, LPARAM lParam) {
