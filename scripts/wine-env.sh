@@ -106,7 +106,9 @@ _wine_env_display_works() {
 _wine_env_xvfb() {
     local run="$1" fifo="$1/displayfd" number=""
     mkfifo "$fifo" || return 1
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    # A session of its own, as for Wine's services: a Ctrl-C typed in the
+    # terminal that started the bed must not end the display under the programs.
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
         3>"$fifo" </dev/null >"$run/xvfb.log" 2>&1 &
     WINE_ENV_XVFB_PID=$!
     read -r -t 10 number <"$fifo" || true
@@ -287,9 +289,10 @@ wine_env_setup() {
         return 1
     fi
     # A persistent server, and the prefix's services and desktop started now,
-    # with no pipe among their streams, so that no later process starts them.
-    wineserver -p </dev/null >/dev/null 2>&1
-    if ! "$WINE64" wineboot </dev/null >"$WINE_ENV_RUN_DIR/wineboot.log" 2>&1; then
+    # with no pipe among their streams, so that no later process starts them;
+    # in a session of their own, out of reach of the terminal's Ctrl-C.
+    setsid wineserver -p </dev/null >/dev/null 2>&1
+    if ! setsid "$WINE64" wineboot </dev/null >"$WINE_ENV_RUN_DIR/wineboot.log" 2>&1; then
         _wine_env_log "wineboot failed in the copied prefix (see $WINE_ENV_RUN_DIR/wineboot.log)"
         cat "$WINE_ENV_RUN_DIR/wineboot.log" >&2
         wine_env_teardown
