@@ -55,8 +55,10 @@ void TfrmMain::timMainTimer() {
 }
 
 void TfrmMain::FormDestroy() {
-  DeleteTrayIcon();
+  // The settings before the tray icon: removing the icon waits for the shell,
+  // and meanwhile the end of the session may be answered and the process ended.
   SaveSettings();
+  DeleteTrayIcon();
 }
 
 LRESULT TfrmMain::WMSessionQuery(WPARAM wParam, LPARAM lParam) {

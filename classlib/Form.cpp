@@ -166,12 +166,15 @@ void TForm::DoCreate() {
 void TForm::DoDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  Hide();
+  // The form's own clean-up first: hiding a visible window lets Wine and Windows
+  // deliver sent messages, among them the session's last WM_ENDSESSION, whose
+  // answer lets the system end the process there and then.
   try {
     FormDestroy();
   } catch (...) {
     ShowCurrentException();
   }
+  Hide();
 }
 
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,8 +5,9 @@
 # first and watch it archived in the second. Ctrl-C ends Tapestra the orderly way
 # (the session-end messages, so option.ini is written), then the Wine bed.
 #
-# Tapestra itself, its option.ini and the archive live in build/run/ and carry
-# over from one run to the next; the Wine prefix is made afresh for every run.
+# Tapestra itself, its option.ini and the archive live in build/run/ (or in the
+# folder TAPESTRA_RUN_DIR names) and carry over from one run to the next; the
+# Wine prefix is made afresh for every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,7 +15,7 @@ root=$PWD
 bash scripts/setup.sh
 bash scripts/build.sh x86_64 Tapestra >/dev/null
 
-install="$root/build/run"
+install="${TAPESTRA_RUN_DIR:-$root/build/run}"
 mkdir -p "$install/archive"
 cp build/x86_64/bin/Tapestra.exe "$install/"
 
@@ -42,17 +43,44 @@ Tapestra is running (display $DISPLAY).
 Copy a .bmp file to the watched file to see it archived; Ctrl-C ends Tapestra.
 INFO
 
-# Its own session, so that Ctrl-C reaches this script and not Wine directly.
+# Tapestra, like the X server and Wine's services, in a session of its own:
+# a Ctrl-C typed in this terminal reaches this script alone, which then ends
+# Tapestra the way Windows does when the user logs off.
 setsid "$WINE64" "$install/Tapestra.exe" </dev/null >"$install/tapestra.log" 2>&1 &
 app=$!
 
+# Waits up to $1 seconds for Tapestra to end; false while it is still running.
+app_ended_within() {
+  local tenths=$(($1 * 10))
+  while [ "$tenths" -gt 0 ] && kill -0 "$app" 2>/dev/null; do
+    sleep 0.1
+    tenths=$((tenths - 1))
+  done
+  ! kill -0 "$app" 2>/dev/null
+}
+
 stop() {
-  trap - INT TERM
+  # A second Ctrl-C must not cut the orderly end short, nor reach wineboot.
+  trap '' INT TERM
   echo "Ending Tapestra..."
-  "$WINE64" wineboot -e </dev/null >/dev/null 2>&1 || true
-  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  # WM_QUERYENDSESSION and WM_ENDSESSION to every program of the prefix; Tapestra
+  # writes option.ini while it answers them, and wineboot waits for the answers.
+  "$WINE64" wineboot -e </dev/null >"$WINE_ENV_RUN_DIR/wineboot-end.log" 2>&1 || true
+  if app_ended_within 20; then
+    echo "Tapestra ended; settings written to $install/option.ini"
+    exit 0
+  fi
   kill "$app" 2>/dev/null || true
-  echo "Settings written to $install/option.ini"
+  echo "Tapestra did not end within 20 s and was killed; $install/option.ini was not written" >&2
+  exit 1
 }
 trap stop INT TERM
-wait "$app" || true
+status=0
+wait "$app" || status=$?
+# Ended from its own menu: it wrote option.ini itself, unless it failed.
+if [ "$status" -eq 0 ]; then
+  echo "Tapestra ended; settings written to $install/option.ini"
+else
+  echo "Tapestra ended with status $status (see $install/tapestra.log)" >&2
+  exit "$status"
+fi

@@ -2,8 +2,10 @@
 # Installs what is missing, builds every configuration and runs every test:
 # the pure logic natively under sanitizers, a bounded fuzzing run of its three
 # fuzz targets (bitmap codec, INI value reader, path rules), the 32-bit product
-# build (which must build warning-free), and the 64-bit build's Windows and
-# end-to-end tests under Wine on a private X display.
+# build (which must build warning-free), the 64-bit build's Windows and
+# end-to-end tests under Wine on a private X display, the end-to-end tests once
+# more against the 32-bit product, the release file, and the run script under a
+# pseudo-terminal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +25,17 @@ echo "== x86_64: Windows and end-to-end tests under Wine"
 bash scripts/build.sh x86_64
 # fault-drives.sh adds a small disk that the end-to-end tests fill up and make read-only.
 bash scripts/wine-env.sh build/x86_64 private -- bash scripts/fault-drives.sh -- ctest --test-dir build/x86_64 --output-on-failure
+
+echo "== i686: the product's end-to-end tests under Wine's 32-bit half, driven by the 64-bit test program"
+# scripts/i386.sh lets Wine run 32-bit programs (under the processor emulator
+# where the kernel cannot) and gives the bed a template prefix with a 32-bit half.
+product=$(cd build/i686/bin && pwd)/Tapestra.exe
+product="Z:${product//\//\\}"
+bash scripts/i386.sh -- bash scripts/wine-env.sh build/x86_64 private -- bash scripts/fault-drives.sh -- \
+  env TAPESTRA_E2E_EXE="$product" ctest --test-dir build/x86_64 -R '^e2e$' --output-on-failure
+
+echo "== package: the release file"
+bash tests/scripts/package_test.sh
+
+echo "== run script: scripts/run.sh in a terminal, ended by Ctrl-C and by SIGTERM"
+python3 tests/scripts/run_script_test.py

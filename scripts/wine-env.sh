@@ -106,7 +106,9 @@ _wine_env_display_works() {
 _wine_env_xvfb() {
     local run="$1" fifo="$1/displayfd" number=""
     mkfifo "$fifo" || return 1
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    # A session of its own, as for Wine's services: a Ctrl-C typed in the
+    # terminal that started the bed must not end the display under the programs.
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
         3>"$fifo" </dev/null >"$run/xvfb.log" 2>&1 &
     WINE_ENV_XVFB_PID=$!
     read -r -t 10 number <"$fifo" || true
@@ -153,27 +155,42 @@ _wine_env_server_dir() {
 }
 
 # Builds the template prefix once: a booted prefix whose user folders are
-# plain folders rather than links into the HOME that booted it.
+# plain folders rather than links into the HOME that booted it. Inside
+# scripts/i386.sh (WINE_ENV_I386=1) it is a template of its own, booted by the
+# 32-bit loader so that its 32-bit half (syswow64) is set up as well; a prefix
+# booted without it runs no 32-bit program.
 _wine_env_template() {
-    local cache="$1" version template lock_fd work user server_dir
+    local cache="$1" version template lock_fd work user server_dir boot_loader="$WINE64" kind=""
     version=$(dpkg-query -W -f='${Version}' wine64 2>/dev/null | tr -c 'A-Za-z0-9.+-' '_')
-    template="$cache/prefix-$version"
+    if [ "${WINE_ENV_I386:-}" = 1 ]; then
+        boot_loader=$(dpkg -L wine32 2>/dev/null | grep 'wine/wine$' | head -n 1) || true
+        if [ -z "$boot_loader" ]; then
+            _wine_env_log "Wine's 32-bit loader was not found (is wine32:i386 installed?)"
+            return 1
+        fi
+        kind=-wow64
+    fi
+    template="$cache/prefix-$version$kind"
     WINE_ENV_TEMPLATE="$template"
     [ -f "$template/.tapestra-template" ] && return 0
 
-    exec {lock_fd}>"$cache/template.lock"
+    exec {lock_fd}>"$cache/template$kind.lock"
     if ! flock -w 300 "$lock_fd"; then
         exec {lock_fd}>&-
         _wine_env_log "timed out waiting for another run to build the template prefix"
         return 1
     fi
     if [ ! -f "$template/.tapestra-template" ]; then
-        _wine_env_log "building the template prefix (once; about 10 s)"
+        if [ -n "$kind" ]; then
+            _wine_env_log "building the 32-and-64-bit template prefix (once; about a minute under the emulator)"
+        else
+            _wine_env_log "building the template prefix (once; about 10 s)"
+        fi
         work=$(mktemp -d "$cache/template.XXXXXX")
         mkdir -p "$work/pfx" "$work/home"
         _wine_env_write_user_reg "$work/pfx"
         WINEPREFIX="$work/pfx" HOME="$work/home" wineserver -p </dev/null >/dev/null 2>&1
-        WINEPREFIX="$work/pfx" HOME="$work/home" "$WINE64" wineboot -i </dev/null >/dev/null 2>&1
+        WINEPREFIX="$work/pfx" HOME="$work/home" "$boot_loader" wineboot -i </dev/null >/dev/null 2>&1
         server_dir=$(_wine_env_server_dir "$work/pfx")
         WINEPREFIX="$work/pfx" _wine_env_stop_server
         [ -n "$server_dir" ] && rm -rf "$server_dir"
@@ -185,7 +202,8 @@ _wine_env_template() {
                 mkdir -p "$link"
             fi
         done
-        if [ -f "$work/pfx/system.reg" ] && [ -d "$work/pfx/drive_c/windows/system32" ]; then
+        if [ -f "$work/pfx/system.reg" ] && [ -d "$work/pfx/drive_c/windows/system32" ] &&
+            { [ -z "$kind" ] || [ -f "$work/pfx/drive_c/windows/syswow64/kernel32.dll" ]; }; then
             touch "$work/pfx/.tapestra-template"
             rm -rf "$template"
             mv -T "$work/pfx" "$template"
@@ -287,9 +305,10 @@ wine_env_setup() {
         return 1
     fi
     # A persistent server, and the prefix's services and desktop started now,
-    # with no pipe among their streams, so that no later process starts them.
-    wineserver -p </dev/null >/dev/null 2>&1
-    if ! "$WINE64" wineboot </dev/null >"$WINE_ENV_RUN_DIR/wineboot.log" 2>&1; then
+    # with no pipe among their streams, so that no later process starts them;
+    # in a session of their own, out of reach of the terminal's Ctrl-C.
+    setsid wineserver -p </dev/null >/dev/null 2>&1
+    if ! setsid "$WINE64" wineboot </dev/null >"$WINE_ENV_RUN_DIR/wineboot.log" 2>&1; then
         _wine_env_log "wineboot failed in the copied prefix (see $WINE_ENV_RUN_DIR/wineboot.log)"
         cat "$WINE_ENV_RUN_DIR/wineboot.log" >&2
         wine_env_teardown

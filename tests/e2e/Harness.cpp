@@ -19,10 +19,19 @@ std::string TestExecutableFolder() {
   return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
+// The build under test: the one TAPESTRA_E2E_EXE names (a Windows path, such as
+// the 32-bit build's), else the one beside the test executable.
+std::string ProgramUnderTest() {
+  char path[MAX_PATH + 1] = {};
+  const DWORD length = ::GetEnvironmentVariableA("TAPESTRA_E2E_EXE", path, sizeof path);
+  if (length > 0 && length < sizeof path) return std::string(path, length);
+  return TestExecutableFolder() + "Tapestra.exe";
+}
+
 }  // namespace
 
 Installation::Installation() : exe_(folder_.Path() + "Tapestra.exe") {
-  const std::string original = TestExecutableFolder() + "Tapestra.exe";
+  const std::string original = ProgramUnderTest();
   if (!::CopyFileA(original.c_str(), exe_.c_str(), TRUE)) ThrowLastError("cannot copy " + original);
 }
 

@@ -21,7 +21,8 @@ constexpr char kApplicationTitle[] = "Tapestra";
 
 class Installation {
  public:
-  // Copies Tapestra.exe from the folder of the test executable.  Throws HarnessError.
+  // Copies Tapestra.exe from the folder of the test executable, or the program
+  // that TAPESTRA_E2E_EXE names (a Windows path).  Throws HarnessError.
   Installation();
 
   const std::string& Folder() const { return folder_.Path(); }

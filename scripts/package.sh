@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Makes the release file dist/Tapestra-<version>.zip: the 32-bit Tapestra.exe
+# (the product build, stripped of its symbol table) and a short Japanese
+# README.txt in code page 932 with CRLF line ends, as Notepad on a Japanese
+# Windows reads it. The version is FILEVERSION of the version record.
+#
+#     scripts/package.sh        (prints the path of the zip)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The resource script that holds the version record, wherever it lies.
+version_rc=""
+for candidate in resources/Tapestra.rc app/Tapestra.rc; do
+  [ -f "$candidate" ] && { version_rc=$candidate; break; }
+done
+if [ -z "$version_rc" ]; then
+  echo "package: no Tapestra.rc in resources/ or app/" >&2
+  exit 1
+fi
+version=$(sed -n 's/^[[:space:]]*FILEVERSION[[:space:]]*\([0-9]*\)[[:space:]]*,[[:space:]]*\([0-9]*\)[[:space:]]*,[[:space:]]*\([0-9]*\)[[:space:]]*,[[:space:]]*\([0-9]*\).*/\1.\2.\3.\4/p' \
+  "$version_rc" | head -n 1)
+if [ -z "$version" ]; then
+  echo "package: no FILEVERSION in $version_rc" >&2
+  exit 1
+fi
+
+bash scripts/build.sh i686 Tapestra >/dev/null
+
+stage=$(mktemp -d build/package.XXXXXX)
+trap 'rm -rf "$stage"' EXIT
+folder="$stage/Tapestra-$version"
+mkdir -p "$folder"
+i686-w64-mingw32-strip -o "$folder/Tapestra.exe" build/i686/bin/Tapestra.exe
+sed -e "s/@VERSION@/$version/" -e 's/$/\r/' package/README.txt | iconv -f UTF-8 -t CP932 >"$folder/README.txt"
+# The same timestamp on every file, so two packages of one tree are the same bytes.
+touch -d "@$(git log -1 --format=%ct 2>/dev/null || date +%s)" "$folder" "$folder"/*
+
+mkdir -p dist
+zip_file="dist/Tapestra-$version.zip"
+rm -f "$zip_file"
+(cd "$stage" && zip -q -X -r "$OLDPWD/$zip_file" "Tapestra-$version")
+echo "$zip_file"

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Checks the release file scripts/package.sh makes: its name carries the version
+# of the version record, it holds one folder with the 32-bit Tapestra.exe and a
+# README.txt in code page 932 that names that version, and nothing else.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+fail() { echo "FAIL package: $*"; exit 1; }
+
+zip_file=$(bash scripts/package.sh)
+name=${zip_file##*/}
+[[ "$name" =~ ^Tapestra-([0-9]+\.[0-9]+\.[0-9]+\.[0-9]+)\.zip$ ]] || fail "unexpected name $name"
+version=${BASH_REMATCH[1]}
+rc_version=$(grep -h -m1 '^[[:space:]]*FILEVERSION' resources/Tapestra.rc app/Tapestra.rc 2>/dev/null |
+  sed 's/FILEVERSION//; s/[[:space:]]//g; s/,/./g') || true
+[ "$version" = "$rc_version" ] || fail "$name does not carry the version record's FILEVERSION $rc_version"
+
+listing=$(unzip -Z1 "$zip_file" | sort | tr '\n' ' ')
+expected="Tapestra-$version/ Tapestra-$version/README.txt Tapestra-$version/Tapestra.exe "
+[ "$listing" = "$expected" ] || fail "holds '$listing', not '$expected'"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unzip -q "$zip_file" -d "$work"
+exe="$work/Tapestra-$version/Tapestra.exe"
+format=$(file -b "$exe")
+case "$format" in
+  "PE32 executable (GUI) Intel 80386"*) ;;
+  *) fail "Tapestra.exe is '$format', not a 32-bit GUI program for i386" ;;
+esac
+readme="$work/Tapestra-$version/README.txt"
+text=$(iconv -f CP932 -t UTF-8 "$readme") || fail "README.txt is not code page 932"
+for must in "$version" option.ini shell:startup アンインストール; do
+  grep -qF -- "$must" <<<"$text" || fail "README.txt does not mention '$must'"
+done
+grep -q $'\r$' "$readme" || fail "README.txt has no CRLF line ends"
+echo "ok   package: $name holds the 32-bit Tapestra.exe ($format) and README.txt"

@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""scripts/run.sh as a developer uses it: started in a terminal, a capture made,
+then ended with Ctrl-C typed into that terminal, or with SIGTERM sent to the
+script. Either way Tapestra must end the orderly way and write all six keys of
+its settings, and the script must say so only when it happened.
+
+Each case runs the script under a pseudo-terminal of its own (the script is the
+terminal's foreground process group, as in a shell) on a scratch run folder
+given through TAPESTRA_RUN_DIR, so a developer's build/run is left alone.
+
+    tests/scripts/run_script_test.py [ctrl-c|sigterm ...]   (none: both)
+"""
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import struct
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SETTING_KEYS = ["GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveDir"]
+START_TIMEOUT = 600  # set-up, build and bed on a cold machine
+CAPTURE_TIMEOUT = 60
+END_TIMEOUT = 60
+
+
+class ScriptFailure(Exception):
+    pass
+
+
+class Terminal:
+    """The script running on the slave side of a pseudo-terminal."""
+
+    def __init__(self, argv, env):
+        self.output = b""
+        self.pid, self.master = pty.fork()
+        if self.pid == 0:
+            try:
+                os.chdir(ROOT)
+                os.execvpe(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        self.status = None
+
+    def text(self):
+        return self.output.decode("utf-8", "replace")
+
+    def pump(self, seconds):
+        """Reads what the script prints for up to `seconds`; False once it has ended."""
+        deadline = time.monotonic() + seconds
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return True
+            ready, _, _ = select.select([self.master], [], [], min(left, 0.2))
+            if ready:
+                try:
+                    chunk = os.read(self.master, 65536)
+                except OSError:  # EIO: the slave side is closed
+                    chunk = b""
+                if not chunk:
+                    return self.reap(END_TIMEOUT)
+                self.output += chunk
+            elif self.reap(0) is False:
+                return False
+
+    def reap(self, seconds):
+        deadline = time.monotonic() + seconds
+        while self.status is None:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.status = status
+                break
+            if time.monotonic() >= deadline:
+                return True
+            time.sleep(0.1)
+        return False
+
+    def wait_for(self, pattern, seconds):
+        deadline = time.monotonic() + seconds
+        while True:
+            match = re.search(pattern, self.text())
+            if match:
+                return match
+            left = deadline - time.monotonic()
+            if left <= 0 or not self.pump(min(left, 1.0)):
+                match = re.search(pattern, self.text())
+                if match:
+                    return match
+                raise ScriptFailure(f"the script never printed /{pattern}/")
+
+    def type_ctrl_c(self):
+        # The terminal's own interrupt character: the line discipline turns it
+        # into SIGINT for the whole foreground process group.
+        os.write(self.master, b"\x03")
+
+    def finish(self, seconds):
+        deadline = time.monotonic() + seconds
+        while self.status is None and time.monotonic() < deadline:
+            self.pump(min(1.0, deadline - time.monotonic()))
+        if self.status is None:
+            os.kill(self.pid, signal.SIGKILL)
+            self.reap(10)
+            raise ScriptFailure(f"the script did not end within {seconds} s")
+        # What the script printed after it ended.
+        while True:
+            try:
+                ready, _, _ = select.select([self.master], [], [], 0.2)
+                if not ready:
+                    break
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            self.output += chunk
+        os.close(self.master)
+        return os.waitstatus_to_exitcode(self.status)
+
+
+def bitmap(width=8, height=8):
+    """A 24-bit bottom-up bitmap file with a pattern of colours."""
+    stride = (width * 3 + 3) & ~3
+    rows = b"".join(
+        bytes(v for x in range(width) for v in ((x * 30) % 256, (y * 30) % 256, 128)).ljust(stride, b"\0")
+        for y in range(height))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    return header + info + rows
+
+
+def read_settings(path):
+    if not os.path.exists(path):
+        return None
+    settings = {}
+    section = None
+    with open(path, "rb") as ini:
+        for raw in ini.read().decode("cp932", "replace").splitlines():
+            line = raw.strip()
+            if line.startswith("[") and line.endswith("]"):
+                section = line[1:-1]
+            elif "=" in line and section == "General":
+                key, value = line.split("=", 1)
+                settings[key] = value
+    return settings
+
+
+def run_case(how, scratch):
+    run_dir = os.path.join(scratch, "run")
+    env = dict(os.environ)
+    env["TAPESTRA_RUN_DIR"] = run_dir
+    # A private display, as on a machine with no X server.
+    env.pop("DISPLAY", None)
+    env["TERM"] = "dumb"
+    terminal = Terminal(["bash", "scripts/run.sh"], env)
+    try:
+        watched = terminal.wait_for(r"Watched file:\s+(.+?\.bmp)\r?\n", START_TIMEOUT).group(1)
+        archive = terminal.wait_for(r"Archive folder:\s+(.+?)\r?\n", 10).group(1).rstrip("/")
+        terminal.wait_for(r"Ctrl-C ends Tapestra", 10)
+        if os.path.realpath(archive) != os.path.realpath(os.path.join(run_dir, "archive")):
+            raise ScriptFailure(f"the archive folder {archive} is not in the run folder {run_dir}")
+
+        picture = bitmap()
+        with open(watched + ".tmp", "wb") as out:
+            out.write(picture)
+        os.replace(watched + ".tmp", watched)
+        deadline = time.monotonic() + CAPTURE_TIMEOUT
+        archived = []
+        while not archived and time.monotonic() < deadline:
+            terminal.pump(0.5)
+            archived = [name for name in os.listdir(archive)
+                        if os.path.getsize(os.path.join(archive, name)) == len(picture)]
+        if not archived:
+            raise ScriptFailure("the copied bitmap was never archived")
+        # The notice is up now; give the watcher a moment to settle after its capture.
+        terminal.pump(2)
+
+        if how == "ctrl-c":
+            terminal.type_ctrl_c()
+        else:
+            os.kill(terminal.pid, signal.SIGTERM)
+        code = terminal.finish(END_TIMEOUT)
+    except BaseException:
+        if terminal.status is None:
+            os.kill(terminal.pid, signal.SIGKILL)
+            terminal.reap(10)
+        sys.stderr.write(terminal.text())
+        raise
+
+    settings = read_settings(os.path.join(run_dir, "option.ini")) or {}
+    missing = [key for key in SETTING_KEYS if key not in settings]
+    problems = []
+    if missing:
+        problems.append(f"option.ini lacks {', '.join(missing)} (it holds {sorted(settings)})")
+    elif settings.get("FileExists") != "1":
+        problems.append(f"option.ini says FileExists={settings.get('FileExists')} after a capture")
+    if "Tapestra ended; settings written to" not in terminal.text():
+        problems.append("the script did not report Tapestra ended and its settings written")
+    if code != 0:
+        problems.append(f"the script exited with {code}")
+    if problems:
+        sys.stderr.write(terminal.text())
+        raise ScriptFailure("; ".join(problems))
+
+
+def main():
+    cases = sys.argv[1:] or ["ctrl-c", "sigterm"]
+    failed = 0
+    for how in cases:
+        if how not in ("ctrl-c", "sigterm"):
+            print(f"run_script_test: no case called {how}", file=sys.stderr)
+            return 2
+        scratch = tempfile.mkdtemp(prefix="run-script-", dir=os.path.join(ROOT, "build"))
+        started = time.monotonic()
+        try:
+            run_case(how, scratch)
+            print(f"ok   run.sh ended by {how}: option.ini holds the six keys "
+                  f"({time.monotonic() - started:.0f} s)")
+        except ScriptFailure as failure:
+            failed += 1
+            print(f"FAIL run.sh ended by {how}: {failure}")
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
