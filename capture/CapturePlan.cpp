@@ -4,22 +4,9 @@
 
 namespace {
 
-// Where the text starts in the value: after the 24-byte header Windows writes.
-constexpr std::size_t kTextOffset = 24;
-
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
-
-std::u16string DecodeTranscodedImageCache(const std::vector<std::uint8_t>& value) {
-  std::u16string text;
-  for (std::size_t at = kTextOffset; at + 1 < value.size(); at += 2) {
-    const auto unit = static_cast<char16_t>(value[at] | (value[at + 1] << 8));
-    if (unit == 0) break;
-    text.push_back(unit);
-  }
-  return text;
-}
 
 bool SamePath(const std::string& a, const std::string& b, LeadBytePredicate isLeadByte) {
   if (a.size() != b.size()) return false;

@@ -3,16 +3,10 @@
 // headers.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "classlib/PathText.h"
-
-// The path of the original picture in a TranscodedImageCache value: UTF-16 code
-// units from byte 24 up to the first zero unit (or the end of the value); empty
-// when the value is shorter.
-std::u16string DecodeTranscodedImageCache(const std::vector<std::uint8_t>& value);
 
 // A file that has settled this tick.
 struct SettledPicture {
