@@ -8,8 +8,8 @@
 
 enum class ImageFormat { Jpeg, Png, Bmp, Gif, WebP };
 
-// Bytes enough to tell every format apart.
-constexpr std::size_t kImageSignatureBytes = 12;
+// Bytes enough to tell every format apart (a bitmap needs its whole file header).
+constexpr std::size_t kImageSignatureBytes = 14;
 
 // The format whose signature the file starts with; nothing for anything else
 // (also for a file shorter than its format's signature).

@@ -26,13 +26,15 @@ bool IsSeenVersion(const SeenFile& seen, std::uint64_t size, std::uint64_t time)
 }
 
 bool SettleTracker::Observe(const std::optional<FileObservation>& now, SeenFile& seen) {
-  if (!now) {
+  // An absent file, or one that a writer holds, starts the watch afresh: the
+  // first tick after the writer lets go only takes a first look.
+  if (!now || now->heldForWriting) {
     previous_.reset();
     steadyTicks_ = 0;
     return false;
   }
   const bool same = previous_ && previous_->size == now->size && previous_->time == now->time;
-  steadyTicks_ = same && !now->heldForWriting ? steadyTicks_ + 1 : 0;
+  steadyTicks_ = same ? steadyTicks_ + 1 : 0;
   previous_ = Stamp{now->size, now->time};
   if (IsSeenVersion(seen, now->size, now->time)) return false;
   if (steadyTicks_ < (now->complete ? 1 : 2)) return false;

@@ -35,9 +35,9 @@ struct FileObservation {
 bool IsSeenVersion(const SeenFile& seen, std::uint64_t size, std::uint64_t time);
 
 // Follows one watched file from tick to tick. A new version settles once a tick
-// finds it with the same size and time as the tick before and not held open for
-// writing; one that ends early (a JPEG or PNG without its end marker) must stay
-// so for one tick more.
+// finds it with the same size and time as the tick before, neither tick finding
+// it held open for writing; one that ends early (a JPEG or PNG without its end
+// marker) must stay so for one tick more.
 class SettleTracker {
  public:
   // One tick's look at the file; nothing when it is absent. True when a version

@@ -29,10 +29,12 @@ std::string ToSystemCodePage(const std::u16string& text) {
   const auto* wide = reinterpret_cast<const wchar_t*>(text.c_str());
   const int units = static_cast<int>(text.size());
   BOOL usedDefault = FALSE;
-  const int bytes = ::WideCharToMultiByte(CP_ACP, 0, wide, units, nullptr, 0, nullptr, &usedDefault);
+  // No best fit: a look-alike character would name another file.
+  const int bytes =
+      ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, nullptr, 0, nullptr, &usedDefault);
   if (bytes <= 0 || usedDefault) return std::string();
   std::string result(static_cast<std::size_t>(bytes), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, wide, units, &result[0], bytes, nullptr, nullptr);
+  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, &result[0], bytes, nullptr, nullptr);
   return result;
 }
 
