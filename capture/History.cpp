@@ -53,7 +53,9 @@ std::optional<HistoryEntry> ParseHistoryLine(const std::string& line) {
 }
 
 void ReadHistory(bmp::ByteSource& source, const std::function<void(const HistoryEntry&)>& each) {
-  std::vector<char> buffer(std::size_t{1} << 16);
+  // Small enough to live on the stack: the reader runs once per capture over a
+  // file of short lines.
+  char buffer[std::size_t{1} << 14];
   std::string line;
   bool overlong = false;  // the current line has passed kMaxHistoryLine and is being skipped
   auto endLine = [&] {
@@ -64,7 +66,7 @@ void ReadHistory(bmp::ByteSource& source, const std::function<void(const History
     overlong = false;
   };
   for (;;) {
-    const std::size_t got = source.Read(buffer.data(), buffer.size());
+    const std::size_t got = source.Read(buffer, sizeof buffer);
     for (std::size_t i = 0; i < got; ++i) {
       const char c = buffer[i];
       if (c == '\n') {
@@ -78,7 +80,7 @@ void ReadHistory(bmp::ByteSource& source, const std::function<void(const History
         }
       }
     }
-    if (got < buffer.size()) break;
+    if (got < sizeof buffer) break;
   }
   if (!line.empty() || overlong) endLine();
 }

@@ -102,7 +102,7 @@ TEST(History_ReadHistory, AFileCutShortLosesOnlyItsLastEntry) {
 }
 
 TEST(History_ReadHistory, ALineLongerThanTheLimitIsSkippedAcrossReadBuffers) {
-  // Longer than the reader's 64 KiB buffer, so the skip spans several reads.
+  // Longer than the reader's buffer, so the skip spans several reads.
   const std::string text = FormatHistoryLine(kJpeg) + std::string(200000, 'y') + "\n" + FormatHistoryLine(kBitmap);
   EXPECT_EQ(ReadAll(text), (std::vector<HistoryEntry>{kJpeg, kBitmap}));
   // An entry of exactly the limit is kept.
