@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
 // Paths and times hold no control characters; a line with one is damaged.
-bool IsPlainText(const std::string& text) {
+bool IsPlainText(std::string_view text) {
   return !text.empty() &&
          std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
-std::optional<std::uint64_t> ParseSize(const std::string& text) {
-  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+std::optional<std::uint64_t> ParseSize(std::string_view text) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string_view::npos) return {};
   std::uint64_t value = 0;
   for (char c : text) {
     const auto digit = static_cast<std::uint64_t>(c - '0');
@@ -36,20 +37,22 @@ std::string FormatHistoryLine(const HistoryEntry& entry) {
 }
 
 std::optional<HistoryEntry> ParseHistoryLine(const std::string& line) {
-  std::string text = line;
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  std::vector<std::string> fields;
-  std::string::size_type start = 0;
-  for (;;) {
-    const std::string::size_type tab = text.find('\t', start);
-    fields.push_back(text.substr(start, tab == std::string::npos ? tab : tab - start));
-    if (tab == std::string::npos) break;
+  std::string_view text(line);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  // Split without copying: most lines read are good, but a foreign file is not.
+  std::string_view fields[4];
+  std::size_t count = 0;
+  for (std::string_view::size_type start = 0;;) {
+    if (count == 4) return {};
+    const std::string_view::size_type tab = text.find('\t', start);
+    fields[count++] = text.substr(start, tab == std::string_view::npos ? tab : tab - start);
+    if (tab == std::string_view::npos) break;
     start = tab + 1;
   }
-  if (fields.size() != 4) return {};
+  if (count != 4) return {};
   const std::optional<std::uint64_t> size = ParseSize(fields[3]);
   if (!size || !IsPlainText(fields[0]) || !IsPlainText(fields[1]) || !IsPlainText(fields[2])) return {};
-  return HistoryEntry{fields[0], fields[1], fields[2], *size};
+  return HistoryEntry{std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), *size};
 }
 
 void ReadHistory(bmp::ByteSource& source, const std::function<void(const HistoryEntry&)>& each) {
@@ -67,18 +70,20 @@ void ReadHistory(bmp::ByteSource& source, const std::function<void(const History
   };
   for (;;) {
     const std::size_t got = source.Read(buffer, sizeof buffer);
-    for (std::size_t i = 0; i < got; ++i) {
-      const char c = buffer[i];
-      if (c == '\n') {
-        endLine();
-      } else if (!overlong) {
-        if (line.size() == kMaxHistoryLine) {
-          overlong = true;
-          line.clear();
-        } else {
-          line.push_back(c);
-        }
+    const char* at = buffer;
+    const char* const end = buffer + got;
+    while (at < end) {
+      const char* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+      const char* const stop = newline ? newline : end;
+      const auto length = static_cast<std::size_t>(stop - at);
+      if (!overlong && line.size() + length > kMaxHistoryLine) {
+        overlong = true;
+        line.clear();
       }
+      if (!overlong) line.append(at, length);
+      if (!newline) break;
+      endLine();
+      at = newline + 1;
     }
     if (got < sizeof buffer) break;
   }

@@ -8,6 +8,7 @@
 #include "WinTestSupport.h"
 #include "capture/HistoryFile.h"
 #include "capture/PublicFunctions.h"
+#include "classlib/BitmapCodec.h"
 #include "classlib/Exceptions.h"
 #include "classlib/FileStream.h"
 #include "classlib/FileSystem.h"
@@ -158,6 +159,25 @@ TEST_F(PictureArchiveTest, RefusalsLeaveNoFileAndNoHistoryLine) {
     ADD_FAILURE() << "no exception";
   } catch (const EFCreateError& error) {
     EXPECT_EQ(error.Message(), "ファイル " + missing + Today() + "01.png を作成できません");
+  }
+  EXPECT_TRUE(ListFiles(archive_.Path()).empty());
+  EXPECT_FALSE(FileExists(history_));
+}
+
+TEST_F(PictureArchiveTest, NothingLargerThanTheBitmapCodecTakesIsCopied) {
+  // A JPEG head and then nothing but length: the file system keeps it sparse.
+  const std::string source = Put("huge", Jpeg(5));
+  {
+    FileHandle file(::CreateFileA(source.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER size;
+    size.QuadPart = static_cast<LONGLONG>(bmp::kMaxPixelBytes) + 1;
+    ASSERT_TRUE(::SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN) && ::SetEndOfFile(file.get()));
+  }
+  try {
+    Archive(source);
+    ADD_FAILURE() << "no exception";
+  } catch (const EInvalidGraphic& error) {
+    EXPECT_EQ(error.Message(), "ビットマップイメージが不正です");
   }
   EXPECT_TRUE(ListFiles(archive_.Path()).empty());
   EXPECT_FALSE(FileExists(history_));

@@ -25,8 +25,12 @@ const std::uint64_t kTime = 0x01DB000000000000ull;
 
 Bytes Jpeg(std::uint8_t seed, bool ended = true) {
   Bytes bytes(40, seed);
-  bytes[0] = 0xFF, bytes[1] = 0xD8, bytes[2] = 0xFF, bytes[3] = 0xE0;
-  if (ended) bytes[38] = 0xFF, bytes[39] = 0xD9;
+  const std::uint8_t head[] = {0xFF, 0xD8, 0xFF, 0xE0};
+  std::copy(std::begin(head), std::end(head), bytes.begin());
+  if (ended) {
+    bytes[38] = 0xFF;
+    bytes[39] = 0xD9;
+  }
   return bytes;
 }
 
