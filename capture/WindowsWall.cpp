@@ -17,7 +17,7 @@ std::vector<std::string> CopyNames(const std::string& folder) {
   FindHandle find(::FindFirstFileA((folder + "Transcoded_*").c_str(), &data));
   if (!find) return names;
   do {
-    if (TranscodedCacheValueName(data.cFileName) && data.cFileName != names.front()) names.emplace_back(data.cFileName);
+    if (TranscodedCacheValueName(data.cFileName)) names.emplace_back(data.cFileName);
   } while (::FindNextFileA(find.get(), &data));
   return names;
 }
