@@ -1,11 +1,34 @@
 #include "capture/ArchiveName.h"
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 // Zero-padded to at least two digits.
 std::string TwoOrMoreDigits(std::uint32_t value) {
   const std::string digits = std::to_string(value);
   return digits.size() < 2 ? "0" + digits : digits;
+}
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(),
+                    [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
+}
+
+// The counter a name takes, or 0 (never a counter that is searched for) when it takes none.
+std::uint32_t TakenCounter(const std::string& name, const std::string& prefix) {
+  if (!StartsWithIgnoringCase(name, prefix)) return 0;
+  const std::string::size_type end = name.find('.', prefix.size());
+  const std::string digits = name.substr(prefix.size(), end == std::string::npos ? end : end - prefix.size());
+  // More than ten digits do not fit 32 bits; none is what FormatArchiveCounter writes.
+  if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const unsigned long long value = std::stoull(digits);
+  if (value > UINT32_MAX || FormatArchiveCounter(static_cast<std::uint32_t>(value)) != digits) return 0;
+  return static_cast<std::uint32_t>(value);
 }
 
 }  // namespace
@@ -17,7 +40,16 @@ std::string FormatArchiveDate(int year, int month, int day) {
 
 std::string FormatArchiveCounter(std::uint32_t counter) { return TwoOrMoreDigits(counter); }
 
-std::string ArchiveFileName(const std::string& folder, const std::string& date,
-                            std::uint32_t counter) {
-  return folder + date + FormatArchiveCounter(counter) + ".bmp";
+std::string ArchiveFileName(const std::string& folder, const std::string& date, std::uint32_t counter,
+                            const std::string& extension) {
+  return folder + date + FormatArchiveCounter(counter) + extension;
+}
+
+std::uint32_t LowestFreeCounter(const std::vector<std::string>& names, const std::string& prefix,
+                                std::uint32_t from) {
+  std::set<std::uint32_t> taken;
+  for (const std::string& name : names) taken.insert(TakenCounter(name, prefix));
+  std::uint32_t counter = from;
+  while (taken.count(counter) != 0) ++counter;
+  return counter;
 }

@@ -1,8 +1,12 @@
-// Names of archived wallpapers: folder, "yymmdd" date, counter, ".bmp".
+// Names of archived wallpapers: folder, "yymmdd" date, counter, extension. The
+// counter is shared by all extensions: a counter is taken on a day when any file
+// of that day and counter exists, whatever its extension, so names sort in the
+// order of capture.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // "yymmdd": the year modulo 100, the month and the day, two digits each; the
 // parts are never negative (a year from 1601 on, a month and a day of it).
@@ -12,6 +16,15 @@ std::string FormatArchiveDate(int year, int month, int day);
 std::string FormatArchiveCounter(std::uint32_t counter);
 
 // The folder exactly as given (no backslash is added), then the date, the
-// counter and ".bmp".
-std::string ArchiveFileName(const std::string& folder, const std::string& date,
-                            std::uint32_t counter);
+// counter and the extension (with its dot).
+std::string ArchiveFileName(const std::string& folder, const std::string& date, std::uint32_t counter,
+                            const std::string& extension = ".bmp");
+
+// The lowest counter from `from` on that no name in `names` takes. `names` are
+// file names (no folder) found beside the archive; `prefix` is what the day's
+// names start with: the file-name part of the folder text followed by the date.
+// A name takes a counter when it is the prefix and the counter as
+// FormatArchiveCounter writes it, alone or followed by "." and any extension;
+// letters compare without regard to case, as the file system does.
+std::uint32_t LowestFreeCounter(const std::vector<std::string>& names, const std::string& prefix,
+                                std::uint32_t from);

@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "capture/ArchiveName.h"
+#include "capture/ArchiveFolder.h"
 #include "capture/PublicFunctions.h"
 #include "capture/WatchState.h"
 #include "classlib/Bitmap.h"
-#include "classlib/Exceptions.h"
-#include "classlib/FileStream.h"
 #include "classlib/FileSystem.h"
 #include "classlib/Handle.h"
 #include "classlib/PathText.h"
@@ -33,12 +31,6 @@ std::optional<std::uint64_t> ReadLastWriteTime(const std::string& fileName) {
   FILETIME lastWrite;
   if (!file || !::GetFileTime(file.get(), nullptr, nullptr, &lastWrite)) return std::nullopt;
   return ToUInt64(lastWrite);
-}
-
-std::string TodayArchiveDate() {
-  SYSTEMTIME now;
-  ::GetLocalTime(&now);
-  return FormatArchiveDate(now.wYear, now.wMonth, now.wDay);
 }
 
 }  // namespace
@@ -67,17 +59,5 @@ bool TIEWall::IsUpdated() {
 std::string TIEWall::SaveWall(const std::string& folder) const {
   TBitmap picture;
   picture.LoadFromFile(GetWallFileName());
-  const std::string date = TodayArchiveDate();
-  for (std::uint32_t counter = 1;; ++counter) {
-    const std::string name = ArchiveFileName(folder, date, counter);
-    if (FileExists(name)) continue;
-    // The probe and the creation are two steps: another program may take the name
-    // in between, and then the next counter is tried rather than the file replaced.
-    TNewFile file(name);
-    if (file.Result() == TNewFile::Outcome::NameTaken) continue;
-    if (file.Result() == TNewFile::Outcome::Failed) throw EFCreateError(name);
-    picture.SaveToStream(file);
-    file.Keep();
-    return name;
-  }
+  return WriteNewArchive(folder, ".bmp", [&](TNewFile& file) { picture.SaveToStream(file); });
 }

@@ -35,6 +35,8 @@ EWriteError::EWriteError() : Exception("ストリームへの書き込みエラ�
 
 EInvalidGraphic::EInvalidGraphic() : Exception("ビットマップイメージが不正です") {}
 
+EUnknownGraphicFormat::EUnknownGraphicFormat() : Exception("不明な画像形式です") {}
+
 EInOutError::EInOutError(int errorCode) : Exception(InOutErrorMessage(errorCode)) {}
 
 EIniFileException::EIniFileException(const std::string& fileName)

@@ -47,6 +47,12 @@ class EInvalidGraphic : public Exception {
   EInvalidGraphic();
 };
 
+// A file holds no picture of a format the program knows (told by its first bytes).
+class EUnknownGraphicFormat : public Exception {
+ public:
+  EUnknownGraphicFormat();
+};
+
 // The system had no resource left to give (a timer).
 class EOutOfResources : public Exception {
  public:

@@ -65,6 +65,13 @@ struct ModuleHandleTraits {
 };
 using ModuleHandle = UniqueHandle<ModuleHandleTraits>;
 
+struct RegistryKeyTraits {
+  using Type = HKEY;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type h) { ::RegCloseKey(h); }
+};
+using RegistryKey = UniqueHandle<RegistryKeyTraits>;
+
 template <class T>
 struct GdiObjectTraits {
   using Type = T;

@@ -53,9 +53,12 @@ start BitmapCodecFuzz tests/fuzz/corpus/bitmap "$seeds"
 # The INI texts are at most 2047 bytes: the profile read's buffer holds no more.
 start IniValueFuzz -max_len=2047
 start PathTextFuzz -max_len=2047
+start ImageFormatFuzz tests/fuzz/corpus/image -max_len=64
+# Several lines of two full paths each, and one line past the longest kept.
+start HistoryFuzz tests/fuzz/corpus/history -max_len=8192
 
 failed=0
-for target in BitmapCodecFuzz IniValueFuzz PathTextFuzz; do
+for target in BitmapCodecFuzz IniValueFuzz PathTextFuzz ImageFormatFuzz HistoryFuzz; do
   status=0
   wait "${pids[$target]}" || status=$?
   log="build/fuzz/$target.log"

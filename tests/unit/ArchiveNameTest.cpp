@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,44 @@ TEST(ArchiveName_ArchiveFileName, JoinsFolderDateCounterAndExtension) {
   EXPECT_EQ(ArchiveFileName("C:\\Wall", "020416", 2), "C:\\Wall02041602.bmp");
   EXPECT_EQ(ArchiveFileName("", "000101", 1), "00010101.bmp");
   EXPECT_EQ(ArchiveFileName("D:\\\x95\x5C\\", "100101", 12), "D:\\\x95\x5C\\10010112.bmp");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArchiveName_ArchiveFileName, TakesTheExtensionOfTheFormat) {
+  EXPECT_EQ(ArchiveFileName("C:\\Wall\\", "020416", 3, ".jpg"), "C:\\Wall\\02041603.jpg");
+  EXPECT_EQ(ArchiveFileName("C:\\Wall\\", "020416", 100, ".webp"), "C:\\Wall\\020416100.webp");
+}
+
+TEST(ArchiveName_LowestFreeCounter, IsSharedByAllExtensionsOfTheDay) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    std::string prefix;
+    std::uint32_t from;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {
+      {"empty folder", {}, "020416", 1, 1},
+      {"01 taken by a JPEG", {"02041601.jpg"}, "020416", 1, 2},
+      {"gap filled first", {"02041601.bmp", "02041603.png"}, "020416", 1, 2},
+      {"any extension, none, or several dots", {"02041601.JPG", "02041602", "02041603.tar.gz"}, "020416", 1, 4},
+      {"another day takes nothing", {"02041701.jpg", "02041501.bmp"}, "020416", 1, 1},
+      {"not the counter's own digits", {"020416001.jpg", "0204161.jpg", "020416010.png"}, "020416", 1, 1},
+      {"more than the counter before the dot", {"02041601 (2).jpg", "02041601x.png", "02041601_.bmp"}, "020416", 1, 1},
+      {"three digits after 99", {"02041699.jpg", "020416100.bmp"}, "020416", 99, 101},
+      {"from skips lower free counters", {"02041603.bmp"}, "020416", 2, 2},
+      {"from on a taken counter", {"02041603.bmp", "02041604.gif"}, "020416", 3, 5},
+      {"the folder's last part leads the prefix", {"Wall02041601.jpg", "02041602.jpg"}, "Wall020416", 1, 2},
+      {"letters compare without case", {"WALL02041601.jpg"}, "wall020416", 1, 2},
+      {"counters beyond 32 bits take nothing", {"02041699999999999.jpg", "0204164294967296.bmp"}, "020416", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LowestFreeCounter(c.names, c.prefix, c.from), c.expected);
+  }
 }
 
 }  // namespace

@@ -133,6 +133,16 @@ TEST_F(IEWallTest, SaveWallTakesTheLowestFreeCounterAndCopiesThePicture) {
   EXPECT_FALSE(wall.FileSeen());  // SaveWall leaves the state alone
 }
 
+TEST_F(IEWallTest, SaveWallSharesTheDayCounterWithEveryExtension) {
+  PutWall(SmallBitmap(1, 1, 0), kTime2004);
+  WriteFileBytes(archive_.Path() + Today() + "01.jpg", {1});
+  WriteFileBytes(archive_.Path() + Today() + "02", {2});
+  WriteFileBytes(archive_.Path() + Today() + "04.png", {4});
+  TIEWall wall(false, FILETIME{});
+  EXPECT_EQ(wall.SaveWall(archive_.Path()), archive_.Path() + Today() + "03.bmp");
+  EXPECT_EQ(wall.SaveWall(archive_.Path()), archive_.Path() + Today() + "05.bmp");
+}
+
 TEST_F(IEWallTest, SaveWallOfAnEmptyFileWritesAnEmptyFile) {
   PutWall({}, kTime2004);
   const std::string name = TIEWall(false, FILETIME{}).SaveWall(archive_.Path());

@@ -1,0 +1,17 @@
+// The creation of a new archive file: today's date, the lowest counter that no
+// file of the day takes whatever its extension, created only if no file of that
+// name exists, and removed again unless it was written completely.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "classlib/FileStream.h"
+
+// Creates the archive file in `folder` (used exactly as given: no backslash is
+// added, the folder is neither tested nor created) with `extension`, lets
+// `write` fill it, keeps it and returns its full name. A name taken meanwhile by
+// another program moves on to the next counter. Raises EFCreateError naming the
+// chosen file when it cannot be created; whatever `write` raises leaves no file.
+std::string WriteNewArchive(const std::string& folder, const std::string& extension,
+                            const std::function<void(TNewFile&)>& write);

@@ -1,0 +1,43 @@
+// The capture history: one text line per archived picture, which the duplicate
+// check reads back. A line is the local time, the archive's full path, the
+// source's full path and the size in bytes, separated by tabs and ended by CR LF
+// (paths in the system code page, which never uses a tab or a line end inside a
+// character). Reading skips every line that is not of that form, so a damaged,
+// cut-off or foreign file costs at most the entries it spoils. No platform headers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "classlib/BitmapCodec.h"
+
+struct HistoryEntry {
+  std::string time;     // "yyyy/mm/dd hh:mm:ss", local time
+  std::string archive;  // the archive file's full path
+  std::string source;   // the file it was copied from
+  std::uint64_t size = 0;
+  bool operator==(const HistoryEntry& o) const {
+    return time == o.time && archive == o.archive && source == o.source && size == o.size;
+  }
+};
+
+// "yyyy/mm/dd hh:mm:ss".
+std::string FormatHistoryTime(int year, int month, int day, int hour, int minute, int second);
+
+// The entry's line with its CR LF.
+std::string FormatHistoryLine(const HistoryEntry& entry);
+
+// The entry a line (without its line end; a CR before it is allowed) holds, or
+// nothing for a line that is not of the form FormatHistoryLine writes.
+std::optional<HistoryEntry> ParseHistoryLine(const std::string& line);
+
+// Lines longer than this hold no entry (two full paths take about 520 bytes) and
+// are skipped without being held.
+constexpr std::size_t kMaxHistoryLine = 4096;
+
+// Calls `each` for every good line of the history, in the file's order; the last
+// line counts also without a line end. Memory stays bounded by kMaxHistoryLine
+// and one read buffer, however large or foreign the file.
+void ReadHistory(bmp::ByteSource& source, const std::function<void(const HistoryEntry&)>& each);

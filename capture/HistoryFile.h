@@ -1,0 +1,26 @@
+// The capture history on disk: "history.txt" beside option.ini, read for the
+// duplicate check and added to after each capture. A history that cannot be
+// read or written costs at most a duplicate archive later; it never stops a
+// capture and never raises an error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "capture/History.h"
+
+// The history file beside the executable and its option.ini.
+std::string GetHistoryFileName();
+
+// The local time now, as a history line gives it.
+std::string HistoryTimeNow();
+
+// The archives of exactly `size` bytes that the history names, the newest first;
+// none when the file is missing or cannot be read.
+std::vector<std::string> ArchivesOfSize(const std::string& historyFile, std::uint64_t size);
+
+// Adds the entry's line at the end of the file, which is created when missing; a
+// last line left without its line end (a cut-off file) is ended first, so the
+// two never run together. False when the file cannot be written.
+bool AppendHistory(const std::string& historyFile, const HistoryEntry& entry);

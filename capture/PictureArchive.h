@@ -1,0 +1,24 @@
+// The archiving of a picture from a source other than the browser's bitmap file:
+// its bytes exactly as they are, under the day's next name with the extension
+// of the format its first bytes show, unless an earlier archive holds the same
+// bytes.
+#pragma once
+
+#include <string>
+
+// Archives the picture in the file `source` into `folder` (ending in a
+// backslash) and adds the capture to the history `historyFile`. Returns the
+// archive's full name, or an empty string when an archive that the history
+// names holds the same bytes (then nothing is written).
+//
+// Duplicates are found cheaply: only archives of the same size are compared,
+// byte by byte, and the comparison stops at the first difference; an archive
+// that is gone or cannot be read counts as different. The source is held open
+// from the size check to the end of the copy, with writes by others denied, so
+// it cannot change in between.
+//
+// Raises EFOpenError (the source cannot be opened with writes denied),
+// EUnknownGraphicFormat (its first bytes are no known picture format),
+// EInvalidGraphic (larger than the bitmap codec takes, 256 MiB), EReadError
+// (the source cannot be read to its end), EFCreateError and EWriteError. A failure leaves no archive file and no history line.
+std::string ArchivePicture(const std::string& source, const std::string& folder, const std::string& historyFile);

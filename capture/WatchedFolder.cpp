@@ -1,0 +1,99 @@
+#include "capture/WatchedFolder.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "capture/ImageFormat.h"
+#include "capture/PublicFunctions.h"
+#include "classlib/FileSystem.h"
+#include "classlib/Handle.h"
+
+namespace {
+
+std::uint64_t Combine(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+
+// Size and last-write time from the folder entry, without opening the file;
+// nothing when it is absent, a folder, or empty.
+std::optional<FileObservation> Stat(const std::string& path) {
+  WIN32_FIND_DATAA data;
+  FindHandle find(::FindFirstFileA(path.c_str(), &data));
+  if (!find || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+  const std::uint64_t size = Combine(data.nFileSizeHigh, data.nFileSizeLow);
+  if (size == 0) return std::nullopt;
+  FileObservation observation;
+  observation.size = size;
+  observation.time = Combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+  return observation;
+}
+
+bool ReadAt(HANDLE file, std::uint64_t offset, std::uint8_t* buffer, DWORD count) {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  DWORD got = 0;
+  return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ::ReadFile(file, buffer, count, &got, nullptr) &&
+         got == count;
+}
+
+// Opens the file as the archiving will, writes by others denied: that fails
+// while another program holds it open for writing. Then reads its first and last
+// bytes to see whether a JPEG or PNG has its end yet.
+void Probe(const std::string& path, FileObservation& observation) {
+  FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
+    observation.heldForWriting = true;
+    return;
+  }
+  std::uint8_t head[kImageSignatureBytes] = {};
+  std::uint8_t tail[kImageTrailerBytes] = {};
+  const DWORD headBytes = static_cast<DWORD>(std::min<std::uint64_t>(observation.size, sizeof head));
+  const DWORD tailBytes = static_cast<DWORD>(std::min<std::uint64_t>(observation.size, sizeof tail));
+  if (!ReadAt(file.get(), 0, head, headBytes) || !ReadAt(file.get(), observation.size - tailBytes, tail, tailBytes)) {
+    // The file changed size since the folder entry was read: it is still being written.
+    observation.heldForWriting = true;
+    return;
+  }
+  const std::optional<ImageFormat> format = DetectImageFormat(head, headBytes);
+  observation.complete = !format || HasEndMarker(*format, tail, tailBytes);
+}
+
+}  // namespace
+
+TWatchedFolder::TWatchedFolder(std::string relativeFolder, std::string keyPrefix, SeenLoader load)
+    : relativeFolder_(std::move(relativeFolder)), keyPrefix_(std::move(keyPrefix)), load_(std::move(load)) {}
+
+std::string TWatchedFolder::GetFolder() const {
+  const std::string base = GetAppDataDir();
+  return base.empty() ? std::string() : base + relativeFolder_;
+}
+
+bool TWatchedFolder::IsAvailable() const { return DirectoryExists(GetFolder()); }
+
+TWatchedFolder::Followed& TWatchedFolder::Follow(const std::string& name) {
+  auto found = files_.find(name);
+  if (found == files_.end()) found = files_.emplace(name, Followed{load_(keyPrefix_ + name), SettleTracker{}}).first;
+  return found->second;
+}
+
+std::vector<std::string> TWatchedFolder::SettledFiles(const std::vector<std::string>& names) {
+  std::vector<std::string> settled;
+  const std::string folder = GetFolder();
+  if (folder.empty()) return settled;
+  for (const std::string& name : names) {
+    Followed& file = Follow(name);
+    const std::string path = folder + name;
+    std::optional<FileObservation> observation = Stat(path);
+    if (observation && !IsSeenVersion(file.seen, observation->size, observation->time)) Probe(path, *observation);
+    if (file.tracker.Observe(observation, file.seen)) settled.push_back(path);
+  }
+  return settled;
+}
+
+std::map<std::string, SeenFile> TWatchedFolder::State() const {
+  std::map<std::string, SeenFile> state;
+  for (const auto& [name, file] : files_) state.emplace(keyPrefix_ + name, file.seen);
+  return state;
+}

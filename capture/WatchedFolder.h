@@ -1,0 +1,51 @@
+// The files one source watches in one folder under the user's application-data
+// folder, each followed from tick to tick until a new version has settled. The
+// version last handled of each file is kept across runs: the owner stores the
+// state under the keys this folder gives and hands it back through the loader.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "capture/SettleRule.h"
+
+// Gives the stored version of a watched file by its key; a file never seen when
+// nothing is stored.
+using SeenLoader = std::function<SeenFile(const std::string& key)>;
+
+class TWatchedFolder {
+ public:
+  // `relativeFolder` ends in a backslash; `keyPrefix` leads the key of each file
+  // (the key is the prefix and the file's name).
+  TWatchedFolder(std::string relativeFolder, std::string keyPrefix, SeenLoader load);
+
+  // The folder's full path, ending in a backslash; empty when the shell cannot
+  // supply the application-data folder.
+  std::string GetFolder() const;
+  // The folder exists, so the source can be watched.
+  bool IsAvailable() const;
+
+  // Of the files `names` in the folder, the full paths of those with a new
+  // version that settled this tick; each is recorded as handled before this
+  // returns, so it is reported once whatever its archiving does. A file whose
+  // size and time are the version handled is not opened; one of 0 bytes counts
+  // as absent (a writer has just emptied it).
+  std::vector<std::string> SettledFiles(const std::vector<std::string>& names);
+
+  // The key and handled version of every file followed so far, for the settings.
+  std::map<std::string, SeenFile> State() const;
+
+ private:
+  struct Followed {
+    SeenFile seen;
+    SettleTracker tracker;
+  };
+  Followed& Follow(const std::string& name);
+
+  std::string relativeFolder_;
+  std::string keyPrefix_;
+  SeenLoader load_;
+  std::map<std::string, Followed> files_;  // by file name
+};

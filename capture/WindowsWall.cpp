@@ -1,0 +1,78 @@
+#include "capture/WindowsWall.h"
+
+#include <windows.h>
+
+#include "capture/PublicFunctions.h"
+#include "capture/TranscodedNames.h"
+#include "classlib/FileSystem.h"
+#include "classlib/Handle.h"
+#include "classlib/PathText.h"
+
+namespace {
+
+// The copies present in the folder: TranscodedWallpaper first, then one per monitor.
+std::vector<std::string> CopyNames(const std::string& folder) {
+  std::vector<std::string> names{kTranscodedWallpaper};
+  WIN32_FIND_DATAA data;
+  FindHandle find(::FindFirstFileA((folder + "Transcoded_*").c_str(), &data));
+  if (!find) return names;
+  do {
+    if (TranscodedCacheValueName(data.cFileName)) names.emplace_back(data.cFileName);
+  } while (::FindNextFileA(find.get(), &data));
+  return names;
+}
+
+// UTF-16 text in the system code page; empty when a character has no form there,
+// since only the code page's file functions are called.
+std::string ToSystemCodePage(const std::u16string& text) {
+  if (text.empty()) return std::string();
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.c_str());
+  const int units = static_cast<int>(text.size());
+  BOOL usedDefault = FALSE;
+  // No best fit: a look-alike character would name another file.
+  const int bytes =
+      ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, nullptr, 0, nullptr, &usedDefault);
+  if (bytes <= 0 || usedDefault) return std::string();
+  std::string result(static_cast<std::size_t>(bytes), '\0');
+  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, &result[0], bytes, nullptr, nullptr);
+  return result;
+}
+
+}  // namespace
+
+std::string ReadTranscodedImageCache(const std::string& valueName) {
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
+    return std::string();
+  }
+  RegistryKey key(opened);
+  DWORD type = 0;
+  DWORD size = 0;
+  if (::RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      type != REG_BINARY) {
+    return std::string();
+  }
+  std::vector<std::uint8_t> value(size);
+  if (::RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &type, value.data(), &size) != ERROR_SUCCESS) {
+    return std::string();
+  }
+  value.resize(size);
+  return ToSystemCodePage(DecodeTranscodedImageCache(value));
+}
+
+TWindowsWall::TWindowsWall(SeenLoader load)
+    : folder_("Microsoft\\Windows\\Themes\\", "Windows.", std::move(load)) {}
+
+bool TWindowsWall::IsAvailable() const { return folder_.IsAvailable(); }
+
+std::vector<SettledPicture> TWindowsWall::SettledPictures() {
+  std::vector<SettledPicture> pictures;
+  const std::string folder = folder_.GetFolder();
+  if (folder.empty()) return pictures;
+  for (const std::string& path : folder_.SettledFiles(CopyNames(folder))) {
+    const std::string name = ExtractFileName(path, &IsSystemLeadByte);
+    const std::string original = ReadTranscodedImageCache(*TranscodedCacheValueName(name));
+    pictures.push_back(SettledPicture{path, original, !original.empty() && FileExists(original)});
+  }
+  return pictures;
+}

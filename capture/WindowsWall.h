@@ -1,0 +1,34 @@
+// Windows' own copy of the desktop background: "TranscodedWallpaper" in the
+// user's Themes folder, which Explorer rewrites whenever the background changes
+// by any means, and "Transcoded_000", "Transcoded_001", ... beside it when
+// monitors show different pictures. For each copy the registry names the
+// picture it was made from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "capture/CapturePlan.h"
+#include "capture/WatchedFolder.h"
+
+class TWindowsWall {
+ public:
+  // Stored state is asked for under the keys "Windows." and the copy's name.
+  explicit TWindowsWall(SeenLoader load);
+
+  // The Themes folder exists.
+  bool IsAvailable() const;
+  // The copies with a new version that settled this tick, each with the original
+  // the registry names and whether that file exists now.
+  std::vector<SettledPicture> SettledPictures();
+  // The key and handled version of every copy followed so far.
+  std::map<std::string, SeenFile> State() const { return folder_.State(); }
+
+ private:
+  TWatchedFolder folder_;
+};
+
+// The original picture that the registry value `valueName` under
+// HKCU\Control Panel\Desktop names, in the system code page; empty when the value
+// is missing or not binary, or the path cannot be written in the code page.
+std::string ReadTranscodedImageCache(const std::string& valueName);

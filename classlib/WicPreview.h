@@ -1,0 +1,19 @@
+// The preview of a JPEG or PNG file (or any picture the system's imaging
+// component decodes): stretched, without keeping its proportions, to a picture
+// of the given size, the same kind of picture LoadPreviewPicture gives for
+// bitmaps. The decoder hands its pixels to a scaler that asks for them as it
+// needs them, so the preview itself holds only the small picture.
+//
+// The imaging component is reached through COM: the program is single-threaded,
+// so each call enters a single-threaded apartment and leaves it again (a thread
+// already in one stays in it). COM loads windowscodecs.dll when the first preview
+// needs it; the program imports only ole32, which it imports anyway.
+#pragma once
+
+#include <string>
+
+#include "classlib/Handle.h"
+
+// Raises EFOpenError when the file cannot be opened. A file that the system
+// cannot decode gives an empty handle: the preview then shows nothing.
+BitmapHandle LoadWicPreview(const std::string& fileName, int width, int height);

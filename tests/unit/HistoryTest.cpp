@@ -1,0 +1,119 @@
+#include "capture/History.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TextSource : public bmp::ByteSource {
+ public:
+  explicit TextSource(std::string text) : text_(std::move(text)) {}
+  std::size_t Read(void* buf, std::size_t n) override {
+    n = std::min(n, text_.size() - pos_);
+    std::memcpy(buf, text_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  std::string text_;
+  std::size_t pos_ = 0;
+};
+
+std::vector<HistoryEntry> ReadAll(const std::string& text) {
+  TextSource source(text);
+  std::vector<HistoryEntry> entries;
+  ReadHistory(source, [&](const HistoryEntry& entry) { entries.push_back(entry); });
+  return entries;
+}
+
+const HistoryEntry kJpeg{"2026/12/17 09:05:07", "C:\\Wall\\26121701.jpg",
+                         "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\TranscodedWallpaper", 251234};
+// A path with a double-byte character whose second byte is "\" (0x5C).
+const HistoryEntry kBitmap{"2026/12/17 09:06:00", "D:\\\x95\x5C\\26121702.bmp",
+                           "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Internet Explorer "
+                           "\x95\xC7\x8E\x86.bmp",
+                           18446744073709551615ull};
+
+TEST(History_FormatHistoryTime, IsZeroPaddedDateAndTime) {
+  EXPECT_EQ(FormatHistoryTime(2026, 12, 17, 9, 5, 7), "2026/12/17 09:05:07");
+  EXPECT_EQ(FormatHistoryTime(2002, 4, 6, 23, 59, 0), "2002/04/06 23:59:00");
+}
+
+TEST(History_FormatHistoryLine, WritesTabSeparatedFieldsAndCrLf) {
+  EXPECT_EQ(FormatHistoryLine(kJpeg), "2026/12/17 09:05:07\tC:\\Wall\\26121701.jpg\tC:\\Users\\u\\AppData\\Roaming\\"
+                                      "Microsoft\\Windows\\Themes\\TranscodedWallpaper\t251234\r\n");
+}
+
+TEST(History_ReadHistory, ReadsBackWhatWasWrittenInOrder) {
+  EXPECT_EQ(ReadAll(FormatHistoryLine(kJpeg) + FormatHistoryLine(kBitmap)), (std::vector<HistoryEntry>{kJpeg, kBitmap}));
+  // Lines ended by LF alone, and a last line without a line end, count too.
+  std::string bare = FormatHistoryLine(kJpeg);
+  bare.erase(bare.size() - 2, 1);
+  std::string cut = FormatHistoryLine(kBitmap);
+  cut.resize(cut.size() - 2);
+  EXPECT_EQ(ReadAll(bare + cut), (std::vector<HistoryEntry>{kJpeg, kBitmap}));
+  EXPECT_TRUE(ReadAll("").empty());
+}
+
+TEST(History_ReadHistory, SkipsDamagedLinesAndKeepsTheGoodOnes) {
+  const std::string good = FormatHistoryLine(kJpeg);
+  const std::string damaged[] = {
+      "\r\n",
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\r\n",                 // three fields
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\textra\r\n",     // five fields
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t\r\n",              // no size
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12a\r\n",           // size not a number
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t-12\r\n",
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t18446744073709551616\r\n",  // beyond 64 bits
+      "2026/12/17 09:05:07\t\tC:\\b\t12\r\n",                     // empty archive path
+      std::string("2026/12/17 09:05:07\tC:\\a\0.jpg\tC:\\b\t12\r\n", 39),  // a zero byte
+      "2026/12/17\x1A\tC:\\a.jpg\tC:\\b\t12\r\n",
+      "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\n",                          // binary
+      std::string(kMaxHistoryLine + 1, 'x') + "\t" + "C:\\a\tC:\\b\t1\n",  // overlong
+  };
+  for (const std::string& line : damaged) {
+    SCOPED_TRACE(testing::PrintToString(line.substr(0, 60)));
+    EXPECT_EQ(ReadAll(good + line + good), (std::vector<HistoryEntry>{kJpeg, kJpeg}));
+  }
+}
+
+TEST(History_ReadHistory, AFileCutShortLosesOnlyItsLastEntry) {
+  const std::string whole = FormatHistoryLine(kJpeg) + FormatHistoryLine(kBitmap);
+  const std::size_t firstEnd = FormatHistoryLine(kJpeg).size() - 2;
+  const std::size_t firstSize = whole.find("\t251234") + 1;
+  for (std::size_t length = 0; length <= whole.size(); ++length) {
+    const std::vector<HistoryEntry> entries = ReadAll(whole.substr(0, length));
+    ASSERT_EQ(entries.empty(), length <= firstSize) << length;
+    // A line cut inside its size still parses, to a smaller size: that costs one
+    // duplicate check at most, never an entry taken for another picture's.
+    for (const HistoryEntry& entry : entries) {
+      const HistoryEntry& full = &entry == &entries[0] ? kJpeg : kBitmap;
+      EXPECT_EQ(entry.archive, full.archive) << length;
+      EXPECT_LE(entry.size, full.size) << length;
+    }
+    if (length >= firstEnd) {
+      EXPECT_EQ(entries[0], kJpeg) << length;
+    }
+  }
+}
+
+TEST(History_ReadHistory, ALineLongerThanTheLimitIsSkippedAcrossReadBuffers) {
+  // Longer than the reader's buffer, so the skip spans several reads.
+  const std::string text = FormatHistoryLine(kJpeg) + std::string(200000, 'y') + "\n" + FormatHistoryLine(kBitmap);
+  EXPECT_EQ(ReadAll(text), (std::vector<HistoryEntry>{kJpeg, kBitmap}));
+  // An entry of exactly the limit is kept.
+  HistoryEntry longest = kJpeg;
+  longest.source = "C:\\";
+  longest.source += std::string(kMaxHistoryLine - FormatHistoryLine(longest).size() + 2, 'z');
+  std::string line = FormatHistoryLine(longest);
+  line.erase(line.size() - 2, 1);  // CR dropped: the line without its LF is kMaxHistoryLine long
+  ASSERT_EQ(line.size(), kMaxHistoryLine + 1);
+  EXPECT_EQ(ReadAll(line), std::vector<HistoryEntry>{longest});
+  EXPECT_TRUE(ReadAll("x" + line).empty());
+}
+
+}  // namespace

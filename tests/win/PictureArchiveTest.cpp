@@ -1,0 +1,225 @@
+// Archiving pictures from the further sources, and the history beside them, on real files under Wine.
+#include "capture/PictureArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "WinTestSupport.h"
+#include "capture/HistoryFile.h"
+#include "capture/PublicFunctions.h"
+#include "classlib/BitmapCodec.h"
+#include "classlib/Exceptions.h"
+#include "classlib/FileStream.h"
+#include "classlib/FileSystem.h"
+#include "classlib/Handle.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testsupport::ListFiles;
+using testsupport::TempFolder;
+using testsupport::WriteFileBytes;
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadFile(const std::string& path) { return testsupport::ReadFileBytes(path).value_or(Bytes{}); }
+
+std::string Today() {
+  SYSTEMTIME now;
+  ::GetLocalTime(&now);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d%02d%02d", now.wYear % 100, now.wMonth, now.wDay);
+  return text;
+}
+
+// Bytes that start like a picture of the format; `seed` tells pictures apart.
+Bytes Jpeg(std::uint8_t seed, std::size_t size = 64) {
+  Bytes bytes(size, seed);
+  const std::uint8_t head[] = {0xFF, 0xD8, 0xFF, 0xE0};
+  std::copy(std::begin(head), std::end(head), bytes.begin());
+  bytes[size - 2] = 0xFF;
+  bytes[size - 1] = 0xD9;
+  return bytes;
+}
+
+Bytes Png(std::uint8_t seed, std::size_t size = 64) {
+  Bytes bytes(size, seed);
+  const std::uint8_t head[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::copy(std::begin(head), std::end(head), bytes.begin());
+  return bytes;
+}
+
+std::vector<HistoryEntry> History(const std::string& file) {
+  std::vector<HistoryEntry> entries;
+  TFileSource source(file);
+  ReadHistory(source, [&](const HistoryEntry& entry) { entries.push_back(entry); });
+  return entries;
+}
+
+class PictureArchiveTest : public ::testing::Test {
+ protected:
+  std::string Put(const std::string& name, const Bytes& bytes) {
+    WriteFileBytes(sources_.Path() + name, bytes);
+    return sources_.Path() + name;
+  }
+  std::string Archive(const std::string& source) { return ArchivePicture(source, archive_.Path(), history_); }
+
+  TempFolder sources_;
+  TempFolder archive_;
+  TempFolder settings_;
+  const std::string history_ = settings_.Path() + "history.txt";
+};
+
+TEST_F(PictureArchiveTest, CopiesTheBytesUnderTheExtensionOfTheirFormatAndNotesEachCapture) {
+  const Bytes jpeg = Jpeg(1);
+  const Bytes png = Png(2);
+  const Bytes bmp = wintest::SmallBitmap(3, 2, 7);
+  // The name says nothing: TranscodedWallpaper has none, and a PNG may be called .bmp.
+  const std::string jpegSource = Put("TranscodedWallpaper", jpeg);
+  const std::string pngSource = Put("Desktop Background.bmp", png);
+  const std::string bmpSource = Put("Desktop Background.png", bmp);
+
+  EXPECT_EQ(Archive(jpegSource), archive_.Path() + Today() + "01.jpg");
+  EXPECT_EQ(Archive(pngSource), archive_.Path() + Today() + "02.png");
+  EXPECT_EQ(Archive(bmpSource), archive_.Path() + Today() + "03.bmp");
+  EXPECT_EQ(ReadFile(archive_.Path() + Today() + "01.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(archive_.Path() + Today() + "02.png"), png);
+  EXPECT_EQ(ReadFile(archive_.Path() + Today() + "03.bmp"), bmp);
+
+  const std::vector<HistoryEntry> entries = History(history_);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].archive, archive_.Path() + Today() + "01.jpg");
+  EXPECT_EQ(entries[0].source, jpegSource);
+  EXPECT_EQ(entries[0].size, jpeg.size());
+  EXPECT_EQ(entries[2].size, bmp.size());
+  EXPECT_EQ(entries[1].time.size(), 19u);
+}
+
+TEST_F(PictureArchiveTest, TheDayCounterIsSharedWithTheBrowserFilesBitmaps) {
+  WriteFileBytes(archive_.Path() + Today() + "01.bmp", {1});
+  WriteFileBytes(archive_.Path() + Today() + "02.png", {2});
+  WriteFileBytes(archive_.Path() + Today() + "04.jpg", {4});
+  EXPECT_EQ(Archive(Put("a", Jpeg(1))), archive_.Path() + Today() + "03.jpg");
+  EXPECT_EQ(Archive(Put("b", Png(1))), archive_.Path() + Today() + "05.png");
+}
+
+TEST_F(PictureArchiveTest, ThePictureOfAnEarlierArchiveIsNotArchivedAgain) {
+  const std::string first = Archive(Put("a", Jpeg(1)));
+  // Same bytes from another source: a duplicate, nothing written, nothing noted.
+  EXPECT_EQ(Archive(Put("b", Jpeg(1))), "");
+  // Same size, other bytes (the difference in the last chunk's middle): archived.
+  Bytes late = Jpeg(1, 600000);
+  late[400000] = 9;
+  EXPECT_NE(Archive(Put("c", Jpeg(1, 600000))), "");
+  EXPECT_NE(Archive(Put("d", late)), "");
+  EXPECT_EQ(ListFiles(archive_.Path()).size(), 3u);
+  EXPECT_EQ(History(history_).size(), 3u);
+
+  // An archive of the browser file counts too, by its archived bytes.
+  const std::string bitmap = archive_.Path() + Today() + "09.bmp";
+  const Bytes bitmapBytes = wintest::SmallBitmap(2, 2, 5);
+  WriteFileBytes(bitmap, bitmapBytes);
+  ASSERT_TRUE(AppendHistory(history_, HistoryEntry{HistoryTimeNow(), bitmap, "C:\\ie.bmp", bitmapBytes.size()}));
+  EXPECT_EQ(Archive(Put("e", bitmapBytes)), "");
+
+  // An earlier archive that is gone does not count: the picture is archived
+  // again, once.
+  ASSERT_TRUE(::DeleteFileA(first.c_str()));
+  const std::string again = Archive(Put("f", Jpeg(1)));
+  EXPECT_NE(again, "");
+  EXPECT_EQ(ReadFile(again), Jpeg(1));
+  EXPECT_EQ(Archive(Put("g", Jpeg(1))), "");
+}
+
+TEST_F(PictureArchiveTest, RefusalsLeaveNoFileAndNoHistoryLine) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no known format", {'<', 's', 'v', 'g', ' '}, "不明な画像形式です"},
+      {"empty", {}, "不明な画像形式です"},
+      {"a bitmap file header cut short", {'B', 'M', 1, 2}, "不明な画像形式です"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      Archive(Put("x", c.bytes));
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& error) {
+      EXPECT_EQ(error.Message(), c.message);
+    }
+  }
+  const std::string missing = archive_.Path() + "gone\\";
+  try {
+    ArchivePicture(Put("y", Png(3)), missing, history_);
+    ADD_FAILURE() << "no exception";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), "ファイル " + missing + Today() + "01.png を作成できません");
+  }
+  EXPECT_TRUE(ListFiles(archive_.Path()).empty());
+  EXPECT_FALSE(FileExists(history_));
+}
+
+TEST_F(PictureArchiveTest, NothingLargerThanTheBitmapCodecTakesIsCopied) {
+  // A JPEG head and then nothing but length: the file system keeps it sparse.
+  const std::string source = Put("huge", Jpeg(5));
+  {
+    FileHandle file(::CreateFileA(source.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER size;
+    size.QuadPart = static_cast<LONGLONG>(bmp::kMaxPixelBytes) + 1;
+    ASSERT_TRUE(::SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN) && ::SetEndOfFile(file.get()));
+  }
+  try {
+    Archive(source);
+    ADD_FAILURE() << "no exception";
+  } catch (const EInvalidGraphic& error) {
+    EXPECT_EQ(error.Message(), "ビットマップイメージが不正です");
+  }
+  EXPECT_TRUE(ListFiles(archive_.Path()).empty());
+  EXPECT_FALSE(FileExists(history_));
+}
+
+TEST_F(PictureArchiveTest, ASourceHeldOpenForWritingIsNotOpened) {
+  const std::string source = Put("w", Jpeg(4));
+  FileHandle writer(::CreateFileA(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(writer);
+  try {
+    Archive(source);
+    ADD_FAILURE() << "no exception";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(error.Message(), "ファイル " + source + " は開けません");
+  }
+  EXPECT_TRUE(ListFiles(archive_.Path()).empty());
+}
+
+TEST_F(PictureArchiveTest, ADamagedHistoryCostsAtMostADuplicate) {
+  ASSERT_NE(Archive(Put("a", Png(1))), "");
+  // Binary junk and a cut-off line after the good entry.
+  FileHandle file(::CreateFileA(history_.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  const char junk[] = "\x89PNG\0\0\xFF\r\n2026/01/01 00:00:00\tC:\\x.png\tC:\\y";
+  DWORD written = 0;
+  ASSERT_TRUE(::WriteFile(file.get(), junk, sizeof junk - 1, &written, nullptr));
+  file.reset();
+  EXPECT_EQ(Archive(Put("b", Png(1))), "");
+  const std::string second = Archive(Put("c", Png(2)));
+  EXPECT_NE(second, "");
+  // The new line was not run into the cut-off one: it reads back.
+  EXPECT_EQ(History(history_).back().archive, second);
+
+  // A history that is no text at all, and one that is missing: the picture is archived.
+  WriteFileBytes(history_, Bytes(5000, 0));
+  EXPECT_NE(Archive(Put("d", Png(1))), "");
+  ASSERT_TRUE(::DeleteFileA(history_.c_str()));
+  EXPECT_NE(Archive(Put("e", Png(1))), "");
+  EXPECT_EQ(History(history_).size(), 1u);
+}
+
+TEST(HistoryFile_GetHistoryFileName, LiesBesideTheExecutable) {
+  EXPECT_EQ(GetHistoryFileName(), GetAppDir() + "history.txt");
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Previews of JPEG and PNG files decoded by the system's imaging component, read back pixel by pixel.
+#include "classlib/WicPreview.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "capture/PublicFunctions.h"
+#include "classlib/Exceptions.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr int kWidth = 123;
+constexpr int kHeight = 91;
+
+// The preview's pixels as 0x00RRGGBB, top row first.
+std::vector<std::uint32_t> Pixels(const BitmapHandle& picture, int width, int height) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  MemoryDc dc(::CreateCompatibleDC(nullptr));
+  EXPECT_EQ(::GetDIBits(dc.get(), picture.get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS), height);
+  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  return pixels;
+}
+
+bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >
+        tolerance) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Fixture(const char* name) { return GetAppDir() + "fixtures\\" + name; }
+
+TEST(WicPreview_LoadWicPreview, StretchesEachQuadrantOfJpegAndPngPictures) {
+  const struct {
+    const char* file;
+    int tolerance;  // JPEG is lossy; PNG is exact away from the quadrant borders
+  } cases[] = {{"quadrants.jpg", 24}, {"quadrants.png", 0}, {"quadrants-palette.png", 0}};
+  // The middle of each quadrant of the 123 x 91 preview, and the colour there.
+  const struct {
+    int x, y;
+    std::uint32_t rgb;
+  } samples[] = {{30, 22, 0xFF0000}, {92, 22, 0x00FF00}, {30, 68, 0x0000FF}, {92, 68, 0xFFFFFF},
+                 {2, 2, 0xFF0000},   {120, 88, 0xFFFFFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const BitmapHandle picture = LoadWicPreview(Fixture(c.file), kWidth, kHeight);
+    ASSERT_TRUE(picture);
+    BITMAP info{};
+    ASSERT_TRUE(::GetObjectA(picture.get(), sizeof info, &info));
+    EXPECT_EQ(info.bmWidth, kWidth);
+    EXPECT_EQ(info.bmHeight, kHeight);
+    const std::vector<std::uint32_t> pixels = Pixels(picture, kWidth, kHeight);
+    for (const auto& s : samples) {
+      const std::uint32_t pixel = pixels[static_cast<std::size_t>(s.y) * kWidth + s.x];
+      EXPECT_TRUE(Near(pixel, s.rgb, c.tolerance)) << s.x << "," << s.y << ": " << std::hex << pixel;
+    }
+  }
+}
+
+TEST(WicPreview_LoadWicPreview, GivesNothingForWhatItCannotDecodeAndRaisesForAMissingFile) {
+  testsupport::TempFolder folder;
+  const std::string text = folder.Path() + "note.jpg";
+  testsupport::WriteFileBytes(text, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
+  EXPECT_FALSE(LoadWicPreview(text, kWidth, kHeight));
+  // A JPEG cut off after its first bytes.
+  std::vector<std::uint8_t> cut = testsupport::ReadFileBytes(Fixture("quadrants.jpg")).value();
+  cut.resize(20);
+  testsupport::WriteFileBytes(folder.Path() + "cut.jpg", cut);
+  EXPECT_FALSE(LoadWicPreview(folder.Path() + "cut.jpg", kWidth, kHeight));
+  EXPECT_FALSE(LoadWicPreview(Fixture("quadrants.png"), 0, kHeight));
+  EXPECT_THROW(LoadWicPreview(folder.Path() + "missing.png", kWidth, kHeight), EFOpenError);
+}
+
+}  // namespace
