@@ -12,14 +12,19 @@ int NextButtonId() {
 }  // namespace
 
 TButton::TButton(TWinControl& parent, int left, int top, int width, int height, const std::string& caption,
-                 ButtonKind kind) {
+                 ButtonKind kind)
+    : TButton(parent, left, top, width, height, caption,
+              static_cast<DWORD>(kind == ButtonKind::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)) {}
+
+TButton::TButton(TWinControl& parent, int left, int top, int width, int height, const std::string& caption,
+                 DWORD kindStyle) {
   SetBounds(left, top, width, height);
   SetFont(parent.Font());
   WindowParams params;
   params.className = "BUTTON";
   params.systemClass = true;
   params.caption = caption.c_str();
-  params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (kind == ButtonKind::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  params.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | kindStyle;
   params.parent = parent.Handle();
   params.idOrMenu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextButtonId()));
   CreateHandle(params);

@@ -22,5 +22,7 @@ class TButton : public TWinControl {
   std::function<void()> OnClick;
 
  protected:
+  // A button of another kind of the same system class (a BS_ style).
+  TButton(TWinControl& parent, int left, int top, int width, int height, const std::string& caption, DWORD kindStyle);
   void Notify(UINT code) override;
 };

@@ -1,0 +1,19 @@
+// A check box: the system's "BUTTON" control in its automatic check-box style,
+// which ticks and clears itself when the user clicks it or presses the space bar.
+#pragma once
+
+#include <string>
+
+#include "classlib/Button.h"
+
+// How the caption is laid out beside the box.
+enum class CheckBoxCaption { OneLine, WordWrapped };
+
+class TCheckBox : public TButton {
+ public:
+  TCheckBox(TWinControl& parent, int left, int top, int width, int height, const std::string& caption,
+            CheckBoxCaption layout = CheckBoxCaption::OneLine);
+
+  bool Checked() const;
+  void SetChecked(bool checked);
+};
