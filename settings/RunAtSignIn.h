@@ -1,0 +1,25 @@
+// Starting Tapestra when the user signs in to Windows: a value "Tapestra" under
+// the user's Run key, whose text is the quoted full path of the executable.
+// Nothing of it is kept elsewhere: the registry is the setting.
+#pragma once
+
+#include <string>
+
+#include "classlib/Exceptions.h"
+
+// The user's Run key could not be changed; the message carries the system's error code.
+class ERunAtSignInError : public Exception {
+ public:
+  explicit ERunAtSignInError(long errorCode);
+};
+
+// The text that the value holds for this executable: its full path in quotes.
+std::string RunAtSignInCommand();
+
+// Whether the user's Run key has the value, whichever program it names.
+bool RunsAtSignIn();
+
+// On: makes the value name this executable, unless it already does. Off:
+// removes the value, if there is one. Throws ERunAtSignInError when the
+// registry refuses.
+void SetRunAtSignIn(bool on);

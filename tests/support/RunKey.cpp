@@ -1,0 +1,76 @@
+#include "support/RunKey.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "support/Handle.h"
+#include "support/HarnessError.h"
+
+namespace testsupport {
+
+namespace {
+
+const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+struct KeyTraits {
+  using Type = HKEY;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type h) { ::RegCloseKey(h); }
+};
+using Key = UniqueHandle<KeyTraits>;
+
+Key OpenRunKey(REGSAM access) {
+  HKEY key = nullptr;
+  const LONG result = ::RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                                        nullptr, &key, nullptr);
+  if (result != ERROR_SUCCESS) throw HarnessError("cannot open the Run key: " + std::to_string(result));
+  return Key(key);
+}
+
+}  // namespace
+
+std::optional<RegistryText> ReadRunValue(const std::string& name) {
+  const Key key = OpenRunKey(KEY_QUERY_VALUE);
+  DWORD type = 0;
+  DWORD size = 0;
+  if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  std::vector<char> data(size + 1, '\0');
+  if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+      ERROR_SUCCESS) {
+    throw HarnessError("cannot read the Run value " + name);
+  }
+  return RegistryText{type, std::string(data.data())};
+}
+
+void WriteRunValue(const std::string& name, const std::string& text) {
+  const Key key = OpenRunKey(KEY_SET_VALUE);
+  if (::RegSetValueExA(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>(text.size() + 1)) != ERROR_SUCCESS) {
+    throw HarnessError("cannot write the Run value " + name);
+  }
+}
+
+void RemoveRunValue(const std::string& name) {
+  const Key key = OpenRunKey(KEY_SET_VALUE);
+  const LONG result = ::RegDeleteValueA(key.get(), name.c_str());
+  if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) {
+    throw HarnessError("cannot remove the Run value " + name);
+  }
+}
+
+RunValueScope::~RunValueScope() {
+  try {
+    if (saved_) {
+      WriteRunValue(name_, saved_->text);
+    } else {
+      RemoveRunValue(name_);
+    }
+  } catch (const HarnessError&) {
+    // A destructor cannot report; the next test's own checks will.
+  }
+}
+
+}  // namespace testsupport
