@@ -79,6 +79,11 @@ class TfrmMain : public TNotice {
   // FGrStart and FGrEnd, the notice's gradient colours, are fields of TNotice.
   bool FFileExists = false;
   FILETIME FFileAge{};
+  // The wallpaper sources to watch: the browser's file, Windows' copy of the
+  // desktop background, Firefox's file.
+  bool FWatchIE = true;
+  bool FWatchWindows = true;
+  bool FWatchFirefox = true;
   NotifyIconDataV1 FNotifyIconData{};
   std::int32_t FTickCount = 0;
 };

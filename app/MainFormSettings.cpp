@@ -9,6 +9,9 @@
 namespace {
 
 const char kSection[] = "General";
+// The wallpaper sources to watch, each on or off; an older option.ini has no
+// such section, and every source is then watched.
+const char kSourcesSection[] = "Sources";
 // Stands for "no colour stored": outside the 24-bit range.
 const std::int32_t kNoColor = 0x1FFFFFF;
 const std::int32_t kDefaultGrStart = 0xC08000;
@@ -26,6 +29,9 @@ void TfrmMain::LoadSettings() {
   FGrStart = FIniFile->ReadInteger(kSection, "GrStart", kNoColor);
   FGrEnd = FIniFile->ReadInteger(kSection, "GrEnd", kNoColor);
   FSaveDir = FIniFile->ReadString(kSection, "SaveDir", "");
+  FWatchIE = FIniFile->ReadBool(kSourcesSection, "InternetExplorer", true);
+  FWatchWindows = FIniFile->ReadBool(kSourcesSection, "Windows", true);
+  FWatchFirefox = FIniFile->ReadBool(kSourcesSection, "Firefox", true);
 
   if (FGrStart == kNoColor) FGrStart = kDefaultGrStart;
   if (FGrEnd == kNoColor) FGrEnd = kDefaultGrEnd;
@@ -50,4 +56,7 @@ void TfrmMain::SaveSettings() {
     FIniFile->WriteInteger(kSection, "FileAgeH", static_cast<std::int32_t>(age.dwHighDateTime));
   }
   FIniFile->WriteString(kSection, "SaveDir", FSaveDir);
+  FIniFile->WriteBool(kSourcesSection, "InternetExplorer", FWatchIE);
+  FIniFile->WriteBool(kSourcesSection, "Windows", FWatchWindows);
+  FIniFile->WriteBool(kSourcesSection, "Firefox", FWatchFirefox);
 }

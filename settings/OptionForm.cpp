@@ -42,6 +42,12 @@ TfrmOption::TfrmOption(HWND owner)
       pnlGrEnd(TabSheet2, 16, 88, 33, 33, SunkenPanel(clWhite, "下")),
       Panel4(TabSheet2, 72, 16, 105, 105, SunkenPanel(CLR_INVALID, "")),
       pbPreview(Panel4, 0, 0, 101, 101),
+      TabSheet3(pageOption, "監視"),
+      chkWatchIE(TabSheet3, 8, 16, 177, 17, "Internet Explorer の壁紙"),
+      // The longer captions take a second line where the font is wide.
+      chkWatchWindows(TabSheet3, 8, 36, 177, 30, "Windows のデスクトップの背景", CheckBoxCaption::WordWrapped),
+      chkWatchFirefox(TabSheet3, 8, 69, 177, 17, "Firefox の壁紙"),
+      chkRunAtSignIn(TabSheet3, 8, 96, 177, 30, "Windows の起動時に Tapestra を起動する", CheckBoxCaption::WordWrapped),
       Bevel1(*this, 0, 176, 217, 9),
       btnOK(*this, 112, 184, 97, 25, "OK", ButtonKind::Default),
       btnCancel(*this, 7, 184, 97, 25, "Cancel") {

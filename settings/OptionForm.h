@@ -1,5 +1,6 @@
 // The options dialog: the archive folder (typed, or chosen with the folder
-// browser) and the two colours of the notice's gradient, with a preview of it.
+// browser), the two colours of the notice's gradient with a preview of it, the
+// wallpaper sources to watch, and whether Tapestra starts when Windows does.
 // The dialog keeps its working values in its controls; the main form fills them
 // before every showing and takes them back on OK.
 #pragma once
@@ -8,6 +9,7 @@
 
 #include "classlib/Bevel.h"
 #include "classlib/Button.h"
+#include "classlib/CheckBox.h"
 #include "classlib/ColorDialog.h"
 #include "classlib/Edit.h"
 #include "classlib/Form.h"
@@ -32,6 +34,11 @@ class TfrmOption : public TForm {
   TPanel pnlGrEnd;
   TPanel Panel4;
   TPaintBox pbPreview;
+  TTabSheet TabSheet3;
+  TCheckBox chkWatchIE;
+  TCheckBox chkWatchWindows;
+  TCheckBox chkWatchFirefox;
+  TCheckBox chkRunAtSignIn;
   TBevel Bevel1;
   TButton btnOK;
   TButton btnCancel;

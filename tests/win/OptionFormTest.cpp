@@ -112,6 +112,7 @@ TEST_F(OptionFormTest, ControlsLieInTheirParentsWhereTheDesignPutsThem) {
   const HWND form = form_.Handle();
   const HWND page1 = form_.TabSheet1.Handle();
   const HWND page2 = form_.TabSheet2.Handle();
+  const HWND page3 = form_.TabSheet3.Handle();
   auto parentOf = [](const TWinControl& control) { return ::GetParent(control.Handle()); };
   const Case cases[] = {
       {"pageOption", parentOf(form_.pageOption), form, PlaceOf(form_.pageOption), Design(8, 8, 201, 161)},
@@ -124,6 +125,13 @@ TEST_F(OptionFormTest, ControlsLieInTheirParentsWhereTheDesignPutsThem) {
       {"Panel4", parentOf(form_.Panel4), page2, PlaceOf(form_.Panel4), Design(72, 16, 105, 105)},
       {"pbPreview", form_.Panel4.Handle(), form_.Panel4.Handle(), PlaceOf(form_.pbPreview),
        Design(0, 0, 101, 101)},
+      {"chkWatchIE", parentOf(form_.chkWatchIE), page3, PlaceOf(form_.chkWatchIE), Design(8, 16, 177, 17)},
+      {"chkWatchWindows", parentOf(form_.chkWatchWindows), page3, PlaceOf(form_.chkWatchWindows),
+       Design(8, 36, 177, 30)},
+      {"chkWatchFirefox", parentOf(form_.chkWatchFirefox), page3, PlaceOf(form_.chkWatchFirefox),
+       Design(8, 69, 177, 17)},
+      {"chkRunAtSignIn", parentOf(form_.chkRunAtSignIn), page3, PlaceOf(form_.chkRunAtSignIn),
+       Design(8, 96, 177, 30)},
       {"Bevel1", form, form, PlaceOf(form_.Bevel1), Design(0, 176, 217, 9)},
       {"btnOK", parentOf(form_.btnOK), form, PlaceOf(form_.btnOK), Design(112, 184, 97, 25)},
       {"btnCancel", parentOf(form_.btnCancel), form, PlaceOf(form_.btnCancel), Design(7, 184, 97, 25)},
@@ -168,20 +176,20 @@ TEST_F(OptionFormTest, TabStripIsMadeWhenTheDialogIsFirstShownBeneathThePages) {
 }
 
 TEST_F(OptionFormTest, PagesCoverTheTabControlsDisplayArea) {
-  ASSERT_EQ(form_.pageOption.PageCount(), 2);
+  ASSERT_EQ(form_.pageOption.PageCount(), 3);
   RECT display;
   ::GetClientRect(form_.pageOption.Handle(), &display);
   ::SendMessageA(form_.pageOption.Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
   EXPECT_GT(display.top, 10) << "below the tabs";
-  for (const TTabSheet* page : {&form_.TabSheet1, &form_.TabSheet2}) {
+  for (const TTabSheet* page : {&form_.TabSheet1, &form_.TabSheet2, &form_.TabSheet3}) {
     EXPECT_EQ(::GetParent(page->Handle()), form_.pageOption.Handle());
     EXPECT_EQ(PlaceOf(*page), wintest::Text(display));
   }
 }
 
 TEST_F(OptionFormTest, TextsColoursAndFonts) {
-  const char* const tabs[] = {"フォルダ", "配色"};
-  for (int index = 0; index < 2; ++index) {
+  const char* const tabs[] = {"フォルダ", "配色", "監視"};
+  for (int index = 0; index < 3; ++index) {
     char text[64] = {};
     TCITEMA item{};
     item.mask = TCIF_TEXT;
@@ -229,6 +237,84 @@ TEST_F(OptionFormTest, OkIsTheDefaultButtonAndNoButtonAnswersEscape) {
     EXPECT_TRUE(wintest::HasStyle(button->Handle(), WS_TABSTOP));
   }
   EXPECT_LT(form_.btnCancel.BoundsRect().right, form_.btnOK.BoundsRect().left) << "Cancel stands left of OK";
+}
+
+// The check boxes of the watch page, in their tab order.
+std::vector<const TCheckBox*> WatchPageBoxes(const TfrmOption& form) {
+  return {&form.chkWatchIE, &form.chkWatchWindows, &form.chkWatchFirefox, &form.chkRunAtSignIn};
+}
+
+TEST_F(OptionFormTest, WatchPageHasACheckBoxPerSourceAndOneForSignInInTabOrder) {
+  const char* const captions[] = {"Internet Explorer の壁紙", "Windows のデスクトップの背景", "Firefox の壁紙",
+                                  "Windows の起動時に Tapestra を起動する"};
+  const auto boxes = WatchPageBoxes(form_);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const HWND box = boxes[i]->Handle();
+    EXPECT_EQ(boxes[i]->Caption(), captions[i]);
+    EXPECT_EQ(::GetWindowLongA(box, GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX) << captions[i];
+    EXPECT_TRUE(wintest::HasStyle(box, WS_TABSTOP)) << captions[i];
+    EXPECT_EQ(boxes[i]->Font(), form_.Font()) << captions[i] << " in the form's font";
+    EXPECT_NE(boxes[i]->Id(), IDOK);
+    EXPECT_NE(boxes[i]->Id(), IDCANCEL);
+    // Tab goes from box to box, top to bottom.
+    const HWND next = i + 1 < boxes.size() ? boxes[i + 1]->Handle() : nullptr;
+    EXPECT_EQ(::GetWindow(box, GW_HWNDNEXT), next) << "after " << captions[i];
+  }
+  EXPECT_EQ(::GetWindow(form_.TabSheet3.Handle(), GW_CHILD), form_.chkWatchIE.Handle()) << "first in the page";
+  // The page covers the tab control's display area once the strip exists; every box lies inside it.
+  ShowModalScripted(form_, {ClickCancel()});
+  RECT page{};
+  ::GetClientRect(form_.TabSheet3.Handle(), &page);
+  for (const TCheckBox* check : boxes) {
+    RECT place = check->BoundsRect();
+    RECT inside{};
+    ::IntersectRect(&inside, &place, &page);
+    EXPECT_TRUE(::EqualRect(&inside, &place)) << check->Caption() << " at " << wintest::Text(place)
+                                               << " leaves the page " << wintest::Text(page);
+  }
+  for (const TCheckBox* wrapped : {&form_.chkWatchWindows, &form_.chkRunAtSignIn}) {
+    EXPECT_TRUE(wintest::HasStyle(wrapped->Handle(), BS_MULTILINE)) << wrapped->Caption() << " may wrap";
+  }
+  // The pages come before the buttons below them.
+  EXPECT_EQ(::GetWindow(form_.pageOption.Handle(), GW_HWNDNEXT), form_.btnOK.Handle());
+}
+
+TEST_F(OptionFormTest, WatchPageCaptionsFitTheirBoxes) {
+  const int box = ::GetSystemMetrics(SM_CXMENUCHECK);
+  WindowDcScope screen(nullptr);
+  const SelectObjectScope font(screen.Dc(), form_.Font());
+  for (const TCheckBox* check : WatchPageBoxes(form_)) {
+    const std::string caption = check->Caption();
+    const int room = check->ClientWidth() - box - 4;
+    RECT text{0, 0, room, 0};
+    ::DrawTextA(screen.Dc(), caption.c_str(), static_cast<int>(caption.size()), &text,
+                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    EXPECT_LE(text.right, room) << caption;
+    EXPECT_LE(text.bottom, check->ClientHeight()) << caption;
+    // A caption that does not wrap must fit on one line.
+    TEXTMETRICA metrics{};
+    ::GetTextMetricsA(screen.Dc(), &metrics);
+    if (!wintest::HasStyle(check->Handle(), BS_MULTILINE)) {
+      EXPECT_LE(text.bottom, metrics.tmHeight) << caption;
+    }
+  }
+}
+
+TEST_F(OptionFormTest, CheckBoxesTickWithAClickOrTheSpaceBarAndTakeWhatTheyAreGiven) {
+  form_.chkWatchIE.SetChecked(true);
+  form_.chkWatchWindows.SetChecked(false);
+  form_.chkWatchFirefox.SetChecked(true);
+  form_.chkRunAtSignIn.SetChecked(false);
+  EXPECT_TRUE(form_.chkWatchIE.Checked());
+  EXPECT_FALSE(form_.chkWatchWindows.Checked());
+  const HWND firefox = form_.chkWatchFirefox.Handle();
+  ShowModalScripted(form_, {ClickTab(2), Click(form_.chkWatchIE.Handle()), Click(form_.chkRunAtSignIn.Handle()),
+                            Do([firefox] { ::SetFocus(firefox); }), Post(firefox, WM_KEYDOWN, VK_SPACE, 1),
+                            Post(firefox, WM_KEYUP, VK_SPACE, 0xC0000001), ClickOk()});
+  EXPECT_FALSE(form_.chkWatchIE.Checked());
+  EXPECT_FALSE(form_.chkWatchWindows.Checked()) << "untouched";
+  EXPECT_FALSE(form_.chkWatchFirefox.Checked()) << "the space bar";
+  EXPECT_TRUE(form_.chkRunAtSignIn.Checked());
 }
 
 TEST_F(OptionFormTest, EachWayOfEndingGivesItsModalResult) {
