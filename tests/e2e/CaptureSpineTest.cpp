@@ -46,6 +46,9 @@ constexpr char kNoBrowserText[] =
 
 constexpr char kGeneral[] = "General";
 const std::vector<std::string> kSettingKeys = {"GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveDir"};
+// The wallpaper sources to watch, in a section of their own after General.
+constexpr char kSources[] = "Sources";
+const std::vector<std::string> kSourceKeys = {"InternetExplorer", "Windows", "Firefox"};
 
 ::testing::AssertionResult CentredOnScreen(HWND window) {
   RECT box{};
@@ -171,9 +174,12 @@ TEST_F(E2e_CaptureSpine, FirstRunWarnsThenArchivesTheCurrentWallpaperInMyPicture
   EXPECT_EQ(VisibleBoxes(app), "(nothing)");
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit(app));
 
-  // The file the program created holds the six keys in the order it writes them.
-  EXPECT_EQ(IniSections(tapestra_.IniPath()), std::vector<std::string>{kGeneral});
+  // The file the program created holds the six keys in the order it writes them,
+  // then the sources, every one of them watched.
+  EXPECT_EQ(IniSections(tapestra_.IniPath()), (std::vector<std::string>{kGeneral, kSources}));
   EXPECT_EQ(IniKeys(tapestra_.IniPath(), kGeneral), kSettingKeys);
+  EXPECT_EQ(IniKeys(tapestra_.IniPath(), kSources), kSourceKeys);
+  for (const std::string& key : kSourceKeys) EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), "1") << key;
   const std::map<std::string, std::string> expected = {
       {"GrStart", "12615680"},
       {"GrEnd", "16777215"},
@@ -295,7 +301,10 @@ TEST_F(E2e_CaptureSpine, OptionIniAfterExitHoldsTheWatcherStateAndKeepsEverythin
   EXPECT_LT(std::stoll(IniValue("FileAgeL")), 0);
   EXPECT_EQ(SortedIniKeys(), (std::vector<std::string>{"Custom", "FileAgeH", "FileAgeL", "FileExists", "GrEnd",
                                                         "GrStart", "SaveDir"}));
-  EXPECT_EQ(IniSections(tapestra_.IniPath()), (std::vector<std::string>{"Window", kGeneral, "Other"}));
+  // A file of an older Tapestra, without sources: they are all watched, and
+  // their section goes after every other.
+  EXPECT_EQ(IniSections(tapestra_.IniPath()), (std::vector<std::string>{"Window", kGeneral, "Other", kSources}));
+  for (const std::string& key : kSourceKeys) EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), "1") << key;
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Window", "Left"), "10");
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Other", "Name"), "value");
 }

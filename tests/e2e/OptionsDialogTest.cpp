@@ -23,6 +23,7 @@
 
 #include "support/Files.h"
 #include "support/HarnessError.h"
+#include "support/RunKey.h"
 #include "support/Timeouts.h"
 #include "support/UserFolders.h"
 
@@ -71,7 +72,23 @@ struct OptionsDialog {
   HWND top = nullptr;
   HWND bottom = nullptr;
   HWND preview = nullptr;
+  // The watch page: a box per source, and starting at sign-in.
+  HWND watchIE = nullptr;
+  HWND watchWindows = nullptr;
+  HWND watchFirefox = nullptr;
+  HWND runAtSignIn = nullptr;
 };
+
+bool Checked(HWND box) { return ::SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// The watch page's boxes as "1" and "0", in their order: IE, Windows, Firefox, sign-in.
+std::string Ticks(const OptionsDialog& dialog) {
+  std::string ticks;
+  for (HWND box : {dialog.watchIE, dialog.watchWindows, dialog.watchFirefox, dialog.runAtSignIn}) {
+    ticks += Checked(box) ? '1' : '0';
+  }
+  return ticks;
+}
 
 // The colour the screen shows a little inside the client area's corner,
 // clear of the panel's centred caption.
@@ -155,7 +172,25 @@ class E2e_OptionsDialog : public ::testing::Test {
     dialog.top = Child(dialog.form, "TPanel", "上");
     dialog.bottom = Child(dialog.form, "TPanel", "下");
     dialog.preview = Child(dialog.form, "TPanel", "");
+    dialog.watchIE = Child(dialog.form, "Button", "Internet Explorer の壁紙");
+    dialog.watchWindows = Child(dialog.form, "Button", "Windows のデスクトップの背景");
+    dialog.watchFirefox = Child(dialog.form, "Button", "Firefox の壁紙");
+    dialog.runAtSignIn = Child(dialog.form, "Button", "Windows の起動時に Tapestra を起動する");
     return dialog;
+  }
+
+  static void ShowWatchPage(const OptionsDialog& dialog) {
+    ClickTab(dialog.pages, 2);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(dialog.watchIE) != FALSE; }, kShowTimeout));
+  }
+
+  // Clicks a check box and waits for its tick to turn.
+  static void Toggle(HWND box) {
+    const bool before = Checked(box);
+    Click(box);
+    if (!WaitUntil([&] { return Checked(box) != before; }, kShowTimeout)) {
+      throw HarnessError("a click did not turn the check box " + TextOf(box));
+    }
   }
 
   static void ShowColourPage(const OptionsDialog& dialog) {
@@ -387,6 +422,114 @@ TEST_F(E2e_OptionsDialog, TheColourChooserStartsBlackThenFromTheColourConfirmedL
   PressButton(again.cancel);
   ExpectClosed(again);
   ExitAndExpectSettings(archive_, kStartTop, kStartBottom);
+}
+
+// The six General keys as the program writes them, for a run without a
+// capture: the watcher's state stays as stored.
+std::string GeneralSection(const std::string& saveDir) {
+  return "[General]\r\nGrStart=" + kStartTop.Ini() + "\r\nGrEnd=" + kStartBottom.Ini() +
+         "\r\nFileExists=0\r\nFileAgeL=0\r\nFileAgeH=0\r\nSaveDir=" + saveDir + "\r\n";
+}
+
+const std::vector<std::string> kGeneralKeys = {"GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveDir"};
+
+TEST_F(E2e_OptionsDialog, TheWatchPageShowsTheSourcesAndHandsThemToOptionIniOnOkOnly) {
+  tapestra_.WriteIni(GeneralSection(archive_) + "[Sources]\r\nWindows=0\r\n[Other]\r\nName=value\r\n");
+  const RunValueScope runValue("Tapestra");
+  RemoveRunValue("Tapestra");
+  ASSERT_NO_FATAL_FAILURE(Start());
+
+  const OptionsDialog dialog = Open();
+  EXPECT_FALSE(::IsWindowVisible(dialog.watchIE)) << "the folder page comes first";
+  ASSERT_NO_FATAL_FAILURE(ShowWatchPage(dialog));
+  EXPECT_FALSE(::IsWindowVisible(dialog.folder));
+  // Missing keys are watched; starting at sign-in is off until the user turns it on.
+  EXPECT_EQ(Ticks(dialog), "1010");
+  SaveDocumentationPicture("options-watch", dialog.form);
+  Toggle(dialog.watchIE);
+  Toggle(dialog.watchWindows);
+  Toggle(dialog.watchFirefox);
+  EXPECT_EQ(Ticks(dialog), "0100");
+  PressButton(dialog.cancel);
+  ExpectClosed(dialog);
+
+  // Cancelled: the next opening shows the settings again, on the page shown last.
+  const OptionsDialog again = Open();
+  EXPECT_TRUE(::IsWindowVisible(again.watchIE)) << "the watch page, shown last, is shown again";
+  EXPECT_EQ(Ticks(again), "1010");
+  Toggle(again.watchIE);
+  Toggle(again.watchWindows);
+  PressButton(again.ok);
+  ExpectClosed(again);
+  EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt) << "starting at sign-in stays off";
+
+  const OptionsDialog third = Open();
+  EXPECT_EQ(Ticks(third), "0110") << "the confirmed values";
+  PressButton(third.cancel);
+  ExpectClosed(third);
+
+  ExitAndExpectSettings(archive_, kStartTop, kStartBottom);
+  EXPECT_EQ(IniSections(tapestra_.IniPath()), (std::vector<std::string>{"General", "Sources", "Other"}));
+  EXPECT_EQ(IniKeys(tapestra_.IniPath(), "General"), kGeneralKeys) << "the General keys keep their order";
+  for (const auto& [key, value] : {std::pair<const char*, const char*>{"FileExists", "0"}, {"FileAgeL", "0"},
+                                   {"FileAgeH", "0"}}) {
+    EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "General", key), value) << key;
+  }
+  EXPECT_EQ(IniKeys(tapestra_.IniPath(), "Sources"), (std::vector<std::string>{"Windows", "InternetExplorer", "Firefox"}));
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "InternetExplorer"), "0");
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "Windows"), "1");
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "Firefox"), "1");
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Other", "Name"), "value");
+}
+
+TEST_F(E2e_OptionsDialog, TheSignInBoxShowsTheRunValueAndAddsOrRemovesItOnOk) {
+  const RunValueScope runValue("Tapestra");
+  const RegistryText ours{REG_SZ, "\"" + tapestra_.Folder() + "Tapestra.exe\""};
+  RemoveRunValue("Tapestra");
+  ASSERT_NO_FATAL_FAILURE(Start());
+
+  const OptionsDialog dialog = Open();
+  ASSERT_NO_FATAL_FAILURE(ShowWatchPage(dialog));
+  EXPECT_FALSE(Checked(dialog.runAtSignIn));
+  Toggle(dialog.runAtSignIn);
+  ::Sleep(kNothingHappens);
+  EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt) << "written before OK";
+  PressButton(dialog.ok);
+  ExpectClosed(dialog);
+  EXPECT_EQ(ReadRunValue("Tapestra"), ours);
+
+  // Each opening shows the registry as it is then: removed meanwhile, the box is clear.
+  RemoveRunValue("Tapestra");
+  OptionsDialog again = Open();
+  EXPECT_FALSE(Checked(again.runAtSignIn));
+  PressButton(again.cancel);
+  ExpectClosed(again);
+
+  // A value naming another copy counts as on; OK makes it name this one.
+  WriteRunValue("Tapestra", "\"C:\\Old\\Tapestra.exe\"");
+  again = Open();
+  EXPECT_TRUE(Checked(again.runAtSignIn));
+  PressButton(again.ok);
+  ExpectClosed(again);
+  EXPECT_EQ(ReadRunValue("Tapestra"), ours);
+
+  // Cleared and cancelled: the value stays; cleared and confirmed: it goes.
+  again = Open();
+  Toggle(again.runAtSignIn);
+  PressButton(again.cancel);
+  ExpectClosed(again);
+  EXPECT_EQ(ReadRunValue("Tapestra"), ours);
+  again = Open();
+  EXPECT_TRUE(Checked(again.runAtSignIn));
+  Toggle(again.runAtSignIn);
+  PressButton(again.ok);
+  ExpectClosed(again);
+  EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt);
+
+  EXPECT_TRUE(VisibleMessageBoxes(app_->Id()).empty());
+  ExitAndExpectSettings(archive_, kStartTop, kStartBottom);
+  // Not a setting of option.ini.
+  EXPECT_EQ(IniKeys(tapestra_.IniPath(), "Sources"), (std::vector<std::string>{"InternetExplorer", "Windows", "Firefox"}));
 }
 
 }  // namespace
