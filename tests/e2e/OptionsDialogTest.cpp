@@ -17,6 +17,7 @@
 #include "DialogDriver.h"
 #include "Harness.h"
 #include "IniFile.h"
+#include "CaptureChecks.h"
 #include "MessageBoxes.h"
 #include "Wait.h"
 #include "Wallpaper.h"
@@ -530,6 +531,37 @@ TEST_F(E2e_OptionsDialog, TheSignInBoxShowsTheRunValueAndAddsOrRemovesItOnOk) {
   ExitAndExpectSettings(archive_, kStartTop, kStartBottom);
   // Not a setting of option.ini.
   EXPECT_EQ(IniKeys(tapestra_.IniPath(), "Sources"), (std::vector<std::string>{"InternetExplorer", "Windows", "Firefox"}));
+}
+
+TEST_F(E2e_OptionsDialog, ARegistryThatRefusesTheRunValueShowsTheErrorBoxAndTheOtherValuesAreStillTaken) {
+  const RunValueScope runValue("Tapestra");
+  RemoveRunValue("Tapestra");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const OptionsDialog dialog = Open();
+  SetTextOf(dialog.folder, other_);
+  ASSERT_NO_FATAL_FAILURE(ShowWatchPage(dialog));
+  Toggle(dialog.watchFirefox);
+  Toggle(dialog.runAtSignIn);
+  {
+    const RunKeyReadOnlyScope readOnly;
+    PressButton(dialog.ok);
+    HWND box = WaitForMessageBox(app_->Id(), kDefaultErrorCaption, kShowTimeout);
+    ASSERT_NE(box, nullptr) << "no error box";
+    EXPECT_EQ(MessageBoxText(box), "自動起動の設定を変更できません (5)");
+    PressOk(box);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(box); }, kShowTimeout));
+  }
+  ExpectClosed(dialog);
+  EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt);
+
+  // The next opening shows the registry as it is: off.
+  const OptionsDialog again = Open();
+  EXPECT_EQ(Ticks(again), "1100");
+  PressButton(again.cancel);
+  ExpectClosed(again);
+
+  ExitAndExpectSettings(other_, kStartTop, kStartBottom);
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "Firefox"), "0");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/RunKey.h"
 
 #include <windows.h>
+#include <sddl.h>
 
 #include <vector>
 
@@ -71,6 +72,32 @@ RunValueScope::~RunValueScope() {
   } catch (const HarnessError&) {
     // A destructor cannot report; the next test's own checks will.
   }
+}
+
+RunKeyReadOnlyScope::RunKeyReadOnlyScope() {
+  const Key key = OpenRunKey(READ_CONTROL | WRITE_DAC);
+  DWORD size = 0;
+  ::RegGetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, nullptr, &size);
+  saved_.resize(size);
+  if (::RegGetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, saved_.data(), &size) != ERROR_SUCCESS) {
+    throw HarnessError("cannot read the Run key's access list");
+  }
+  // Everyone may read the key and change its access list, nothing more.
+  PSECURITY_DESCRIPTOR readOnly = nullptr;
+  if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KRRCWD;;;WD)", SDDL_REVISION_1, &readOnly,
+                                                              nullptr)) {
+    throw HarnessError("cannot make an access list");
+  }
+  const LONG result = ::RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, readOnly);
+  ::LocalFree(readOnly);
+  if (result != ERROR_SUCCESS) throw HarnessError("cannot change the Run key's access list");
+}
+
+RunKeyReadOnlyScope::~RunKeyReadOnlyScope() {
+  HKEY key = nullptr;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, WRITE_DAC, &key) != ERROR_SUCCESS) return;
+  ::RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, saved_.data());
+  ::RegCloseKey(key);
 }
 
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -34,6 +35,20 @@ class RunValueScope {
  private:
   std::string name_;
   std::optional<RegistryText> saved_;
+};
+
+// For the length of a scope, the Run key refuses changes: its access list lets
+// everyone read it and no one write it. The list it had is put back at the end.
+// Throws HarnessError when the list cannot be changed.
+class RunKeyReadOnlyScope {
+ public:
+  RunKeyReadOnlyScope();
+  ~RunKeyReadOnlyScope();
+  RunKeyReadOnlyScope(const RunKeyReadOnlyScope&) = delete;
+  RunKeyReadOnlyScope& operator=(const RunKeyReadOnlyScope&) = delete;
+
+ private:
+  std::vector<unsigned char> saved_;  // the key's security descriptor, self-relative
 };
 
 }  // namespace testsupport

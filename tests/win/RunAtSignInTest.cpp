@@ -72,4 +72,22 @@ TEST_F(RunAtSignInTest, OtherValuesOfTheRunKeyAreLeftAlone) {
   EXPECT_EQ(ReadRunValue("Tapestra test neighbour"), (RegistryText{REG_SZ, "\"C:\\neighbour.exe\""}));
 }
 
+TEST_F(RunAtSignInTest, ARefusingRegistryRaisesTheJapaneseErrorAndChangesNothing) {
+  std::string message;
+  {
+    const testsupport::RunKeyReadOnlyScope readOnly;
+    EXPECT_FALSE(RunsAtSignIn()) << "reading still works";
+    try {
+      SetRunAtSignIn(true);
+    } catch (const ERunAtSignInError& error) {
+      message = error.what();
+    }
+  }
+  EXPECT_EQ(message, "自動起動の設定を変更できません (5)") << "5: access denied";
+  EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt);
+  // The access list is back: the same call now works.
+  SetRunAtSignIn(true);
+  EXPECT_TRUE(RunsAtSignIn());
+}
+
 }  // namespace
