@@ -432,6 +432,16 @@ std::string GeneralSection(const std::string& saveDir) {
          "\r\nFileExists=0\r\nFileAgeL=0\r\nFileAgeH=0\r\nSaveDir=" + saveDir + "\r\n";
 }
 
+// The dialog hides before its OK is acted on: the Run value changes a moment later.
+::testing::AssertionResult RunValueBecomes(const std::optional<RegistryText>& expected) {
+  std::optional<RegistryText> value;
+  if (WaitUntil([&] { return (value = ReadRunValue("Tapestra")) == expected; }, kShowTimeout)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the Run value is " << (value ? value->text : "missing") << ", not "
+                                       << (expected ? expected->text : "missing");
+}
+
 const std::vector<std::string> kGeneralKeys = {"GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveDir"};
 
 TEST_F(E2e_OptionsDialog, TheWatchPageShowsTheSourcesAndHandsThemToOptionIniOnOkOnly) {
@@ -462,6 +472,7 @@ TEST_F(E2e_OptionsDialog, TheWatchPageShowsTheSourcesAndHandsThemToOptionIniOnOk
   Toggle(again.watchWindows);
   PressButton(again.ok);
   ExpectClosed(again);
+  ::Sleep(kNothingHappens);
   EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt) << "starting at sign-in stays off";
 
   const OptionsDialog third = Open();
@@ -497,7 +508,7 @@ TEST_F(E2e_OptionsDialog, TheSignInBoxShowsTheRunValueAndAddsOrRemovesItOnOk) {
   EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt) << "written before OK";
   PressButton(dialog.ok);
   ExpectClosed(dialog);
-  EXPECT_EQ(ReadRunValue("Tapestra"), ours);
+  EXPECT_TRUE(RunValueBecomes(ours));
 
   // Each opening shows the registry as it is then: removed meanwhile, the box is clear.
   RemoveRunValue("Tapestra");
@@ -512,20 +523,21 @@ TEST_F(E2e_OptionsDialog, TheSignInBoxShowsTheRunValueAndAddsOrRemovesItOnOk) {
   EXPECT_TRUE(Checked(again.runAtSignIn));
   PressButton(again.ok);
   ExpectClosed(again);
-  EXPECT_EQ(ReadRunValue("Tapestra"), ours);
+  EXPECT_TRUE(RunValueBecomes(ours));
 
   // Cleared and cancelled: the value stays; cleared and confirmed: it goes.
   again = Open();
   Toggle(again.runAtSignIn);
   PressButton(again.cancel);
   ExpectClosed(again);
+  ::Sleep(kNothingHappens);
   EXPECT_EQ(ReadRunValue("Tapestra"), ours);
   again = Open();
   EXPECT_TRUE(Checked(again.runAtSignIn));
   Toggle(again.runAtSignIn);
   PressButton(again.ok);
   ExpectClosed(again);
-  EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt);
+  EXPECT_TRUE(RunValueBecomes(std::nullopt));
 
   EXPECT_TRUE(VisibleMessageBoxes(app_->Id()).empty());
   ExitAndExpectSettings(archive_, kStartTop, kStartBottom);
