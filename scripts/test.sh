@@ -32,7 +32,7 @@ echo "== i686: the product's end-to-end tests under Wine's 32-bit half, driven b
 product=$(cd build/i686/bin && pwd)/Tapestra.exe
 product="Z:${product//\//\\}"
 bash scripts/i386.sh -- bash scripts/wine-env.sh build/x86_64 private -- bash scripts/fault-drives.sh -- \
-  env TAPESTRA_E2E_EXE="$product" ctest --test-dir build/x86_64 -R '^e2e$' --output-on-failure
+  env TAPESTRA_E2E_EXE="$product" TAPESTRA_E2E_BITS=32 ctest --test-dir build/x86_64 -R '^e2e$' --output-on-failure
 
 echo "== package: the release file"
 bash tests/scripts/package_test.sh

@@ -60,6 +60,12 @@ AppProcess::~AppProcess() {
 
 bool AppProcess::IsRunning() const { return ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
+bool AppProcess::IsWow64() const {
+  BOOL wow64 = FALSE;
+  if (!::IsWow64Process(process_.get(), &wow64)) ThrowLastError("cannot tell the word size of the program");
+  return wow64 != FALSE;
+}
+
 bool AppProcess::WaitUntilIdle(DWORD timeoutMs) const {
   return ::WaitForInputIdle(process_.get(), timeoutMs) == 0;
 }

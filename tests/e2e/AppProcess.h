@@ -23,6 +23,8 @@ class AppProcess {
 
   DWORD Id() const { return id_; }
   bool IsRunning() const;
+  // A 32-bit program running on 64-bit Windows (or Wine).
+  bool IsWow64() const;
 
   // Waits until the program waits for input (its message loop, or a modal
   // one such as a message box's); false after `timeoutMs`.
