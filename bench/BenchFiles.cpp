@@ -9,7 +9,12 @@
 
 namespace bench {
 
-void WriteTestPicture(const std::string& path, const TestPicture& picture) {
+namespace {
+
+// Writes `head`, `fillerBytes` of the test pattern (the byte at `flipAt` of the
+// whole file inverted) and `tail` to a new file, one MiB at a time.
+void WritePatternFile(const std::string& path, const std::vector<std::uint8_t>& head, std::uint64_t fillerBytes,
+                      const std::vector<std::uint8_t>& tail, std::uint64_t flipAt) {
   FileHandle file(
       ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) FailWithLastError("cannot create " + path);
@@ -19,15 +24,43 @@ void WriteTestPicture(const std::string& path, const TestPicture& picture) {
       FailWithLastError("cannot write " + path);
     }
   };
-  const std::vector<std::uint8_t> headers = TestBitmapHeaders(picture);
-  write(headers.data(), headers.size());
+  write(head.data(), head.size());
   std::vector<std::uint8_t> chunk(1 << 20);
-  for (std::uint64_t at = 0, total = picture.PixelBytes(); at < total;) {
-    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), total - at));
+  for (std::uint64_t at = 0; at < fillerBytes;) {
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), fillerBytes - at));
     FillTestPixels(chunk.data(), n, at);
+    const std::uint64_t fileAt = head.size() + at;
+    if (flipAt >= fileAt && flipAt - fileAt < n) chunk[static_cast<std::size_t>(flipAt - fileAt)] ^= 0xFF;
     write(chunk.data(), n);
     at += n;
   }
+  write(tail.data(), tail.size());
+}
+
+}  // namespace
+
+void WriteTestPicture(const std::string& path, const TestPicture& picture) {
+  WritePatternFile(path, TestBitmapHeaders(picture), picture.PixelBytes(), {}, UINT64_MAX);
+}
+
+void WriteTestJpeg(const std::string& path, std::uint64_t bytes, std::uint64_t flipAt) {
+  // SOI, then an APP0 segment of 16 bytes: "JFIF", version 1.1, no units, 1:1, no thumbnail.
+  const std::vector<std::uint8_t> head = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F',
+                                          0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
+  const std::vector<std::uint8_t> tail = {0xFF, 0xD9};  // EOI
+  if (bytes < 64) throw std::runtime_error("a test JPEG needs at least 64 bytes");
+  WritePatternFile(path, head, bytes - head.size() - tail.size(), tail, flipAt);
+}
+
+std::string MakeAppDataFolder(const std::string& relative) {
+  std::string folder = testsupport::AppDataFolder();
+  for (std::size_t at = 0, end; (end = relative.find('\\', at)) != std::string::npos; at = end + 1) {
+    folder += relative.substr(at, end + 1 - at);
+    if (!::CreateDirectoryA(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+      FailWithLastError("cannot create " + folder);
+    }
+  }
+  return folder;
 }
 
 std::string PrepareWatchedFile() {

@@ -13,6 +13,17 @@ namespace bench {
 // Writes a test picture to a new file, one MiB at a time.
 void WriteTestPicture(const std::string& path, const TestPicture& picture);
 
+// A file that passes for a JPEG of exactly `bytes` bytes (at least 64): the
+// start-of-image marker and a JFIF segment, the test pixel pattern as filler,
+// and the end-of-image marker. Nothing decodes it; it is for copies and byte
+// comparisons. The filler byte at `flipAt` (counted from the file's start) is
+// inverted, so two files of the same size can differ where a test wants them to.
+void WriteTestJpeg(const std::string& path, std::uint64_t bytes, std::uint64_t flipAt = UINT64_MAX);
+
+// A folder under the application-data folder (`relative` ends in a backslash),
+// with whichever of its folders were missing made; its full path.
+std::string MakeAppDataFolder(const std::string& relative);
+
 // The browser's wallpaper file: its full path, with the folders that hold it created.
 // Temporary folders and the other file helpers are the tests' (tests/support).
 std::string PrepareWatchedFile();

@@ -1,10 +1,10 @@
 // The Windows benchmarks, run under Wine: one line per figure, each against its
 // reference measured side by side in the same run.
-//     tapestra_bench [capture] [memory] [poll] [gradient] [startup]   (none: all)
+//     tapestra_bench [capture] [jpeg] [memory] [poll] [sources] [gradient] [startup]   (none: all)
 // and, for scripts/bench.sh and for this program itself:
 //     tapestra_bench install-idle FOLDER ARCHIVE   Tapestra set up to start idle
 //     tapestra_bench close-apps                    closes Tapestra and the minimal window
-//     tapestra_bench memory-child tick|copy FOLDER RESULT
+//     tapestra_bench memory-child tick|copy|jpeg|jpeg-copy FOLDER RESULT
 #include <windows.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "bench/ChildProcess.h"
 #include "bench/GradientBench.h"
 #include "bench/IdleApp.h"
+#include "bench/JpegCaptureBench.h"
 #include "bench/MemoryBench.h"
 #include "bench/PollBench.h"
 #include "bench/StartupBench.h"
@@ -27,9 +28,12 @@
 namespace {
 
 constexpr int kCaptureRounds = 9;
+constexpr int kJpegRounds = 9;
 constexpr int kMemoryRounds = 3;
 constexpr int kPollBatches = 31;
 constexpr int kPollCallsPerBatch = 200;
+// A tick of all sources makes some eight times the calls of one poll.
+constexpr int kSourcesCallsPerBatch = 40;
 constexpr int kGradientRounds = 15;
 constexpr int kStartupRounds = 9;
 
@@ -37,8 +41,10 @@ int RunFigures(const std::vector<std::string>& asked) {
   // In this order, whatever the order asked for.
   const std::vector<std::pair<std::string, std::function<void()>>> figures = {
       {"capture", [] { bench::PrintCaptureFigures(kCaptureRounds); }},
+      {"jpeg", [] { bench::PrintJpegCaptureFigures(kJpegRounds); }},
       {"memory", [] { bench::PrintMemoryFigures(kMemoryRounds); }},
       {"poll", [] { bench::PrintPollFigures(kPollBatches, kPollCallsPerBatch); }},
+      {"sources", [] { bench::PrintSourcesFigures(kPollBatches, kSourcesCallsPerBatch); }},
       {"gradient", [] { bench::PrintGradientFigures(kGradientRounds); }},
       {"startup", [] { bench::PrintStartupFigures(kStartupRounds); }},
   };

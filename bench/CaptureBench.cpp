@@ -14,10 +14,6 @@
 namespace bench {
 namespace {
 
-// The size of the notice's preview image.
-constexpr int kPreviewWidth = 123;
-constexpr int kPreviewHeight = 91;
-
 double CopyMilliseconds(const std::string& source, const std::string& target) {
   const Stopwatch watch;
   if (!::CopyFileA(source.c_str(), target.c_str(), TRUE)) FailWithLastError("CopyFileA to " + target);

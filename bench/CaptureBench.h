@@ -9,6 +9,10 @@
 
 namespace bench {
 
+// The size of the notice's preview image.
+constexpr int kPreviewWidth = 123;
+constexpr int kPreviewHeight = 91;
+
 struct TickTimes {
   double saveMs = 0;
   double previewMs = 0;

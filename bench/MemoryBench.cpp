@@ -14,6 +14,10 @@
 #include "bench/Figures.h"
 #include "bench/TestPicture.h"
 #include "capture/IEWall.h"
+#include "capture/PictureArchive.h"
+#include "classlib/FileSystem.h"
+#include "classlib/PathText.h"
+#include "classlib/WicPreview.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -75,10 +79,48 @@ Growth MeasureInChild(const char* what, const std::string& folder, const std::st
   return growth;
 }
 
+struct Growths {
+  double oursPrivate = 0;  // medians, in megabytes
+  double oursSet = 0;
+  double copyPrivate = 0;
+  double copySet = 0;
+};
+
+// Rounds of our measurement and the copy's, each in a fresh child.
+Growths MeasureRounds(const char* ours, const char* copy, int rounds) {
+  const testsupport::TempFolder archive("tapestra-bench-memory");
+  const testsupport::TempFolder results("tapestra-bench-results");
+  const std::string resultFile = results.Path() + "memory.txt";
+  std::vector<double> oursPrivate, oursSet, copyPrivate, copySet;
+  for (int round = 0; round < rounds; ++round) {
+    const Growth o = MeasureInChild(ours, archive.Path(), resultFile);
+    testsupport::DeleteFiles(archive.Path());
+    const Growth c = MeasureInChild(copy, archive.Path(), resultFile);
+    testsupport::DeleteFiles(archive.Path());
+    oursPrivate.push_back(o.privateBytes / kMegabyte);
+    oursSet.push_back(o.workingSet / kMegabyte);
+    copyPrivate.push_back(c.privateBytes / kMegabyte);
+    copySet.push_back(c.workingSet / kMegabyte);
+  }
+  return Growths{Median(oursPrivate), Median(oursSet), Median(copyPrivate), Median(copySet)};
+}
+
+// The large JPEG that scripts/bench.sh makes, named by an environment variable;
+// empty when it names none.
+constexpr char kBigJpegVariable[] = "TAPESTRA_BENCH_JPEG";
+
+std::string BigJpegPath() {
+  char path[MAX_PATH + 1] = {};
+  const DWORD length = ::GetEnvironmentVariableA(kBigJpegVariable, path, sizeof path);
+  if (length == 0 || length > MAX_PATH) return std::string();
+  return std::string(path, length);
+}
+
 }  // namespace
 
 int RunMemoryChild(const std::string& what, const std::string& folder, const std::string& resultFile) {
   const std::string watched = TIEWall(false, FILETIME{}).GetWallFileName();
+  const std::string jpeg = BigJpegPath();
   const TIEWall wall(true, FILETIME{});
   PrivateBytesSampler sampler;
   const PROCESS_MEMORY_COUNTERS_EX before = OwnMemory();
@@ -86,8 +128,15 @@ int RunMemoryChild(const std::string& what, const std::string& folder, const std
     CaptureTick(wall, folder);
   } else if (what == "copy") {
     if (!::CopyFileA(watched.c_str(), (folder + "copy.bmp").c_str(), TRUE)) FailWithLastError("CopyFileA");
+  } else if (what == "jpeg") {
+    // As the tick does it for the Windows source: archived with the duplicate
+    // check (a history with nothing of its size), then previewed from the archive.
+    const std::string archived = ArchivePicture(jpeg, folder, folder + "history.txt");
+    if (!LoadWicPreview(archived, kPreviewWidth, kPreviewHeight)) throw std::runtime_error("no preview of " + jpeg);
+  } else if (what == "jpeg-copy") {
+    if (!::CopyFileA(jpeg.c_str(), (folder + "copy.jpg").c_str(), TRUE)) FailWithLastError("CopyFileA");
   } else {
-    throw std::runtime_error("memory-child: tick or copy, not " + what);
+    throw std::runtime_error("memory-child: tick, copy, jpeg or jpeg-copy, not " + what);
   }
   const std::uint64_t peakPrivate = std::max<std::uint64_t>(sampler.Stop(), PrivateBytes(OwnMemory()));
   const PROCESS_MEMORY_COUNTERS_EX after = OwnMemory();
@@ -104,28 +153,27 @@ void PrintMemoryFigures(int rounds) {
   const TestPicture picture{7680, 4320, 32};
   const std::string watched = PrepareWatchedFile();
   WriteTestPicture(watched, picture);
-  const testsupport::TempFolder archive("tapestra-bench-memory");
-  const testsupport::TempFolder results("tapestra-bench-results");
-  const std::string resultFile = results.Path() + "memory.txt";
-
-  std::vector<double> tickPrivate, tickSet, copyPrivate, copySet;
-  for (int round = 0; round < rounds; ++round) {
-    const Growth tick = MeasureInChild("tick", archive.Path(), resultFile);
-    testsupport::DeleteFiles(archive.Path());
-    const Growth copy = MeasureInChild("copy", archive.Path(), resultFile);
-    testsupport::DeleteFiles(archive.Path());
-    tickPrivate.push_back(tick.privateBytes / kMegabyte);
-    tickSet.push_back(tick.workingSet / kMegabyte);
-    copyPrivate.push_back(copy.privateBytes / kMegabyte);
-    copySet.push_back(copy.workingSet / kMegabyte);
-  }
+  const Growths bitmap = MeasureRounds("tick", "copy", rounds);
   std::printf(
       "memory   %-13s %6.1f MB: tick peak private +%.1f MB, peak working set +%.1f MB vs CopyFileA +%.1f MB, "
       "+%.1f MB (goal <= 16 MB; median of %d)\n",
-      picture.Name().c_str(), static_cast<double>(picture.FileBytes()) / kMegabyte, Median(tickPrivate),
-      Median(tickSet), Median(copyPrivate), Median(copySet), rounds);
+      picture.Name().c_str(), static_cast<double>(picture.FileBytes()) / kMegabyte, bitmap.oursPrivate,
+      bitmap.oursSet, bitmap.copyPrivate, bitmap.copySet, rounds);
   std::fflush(stdout);
   ::DeleteFileA(watched.c_str());
+
+  const std::string jpeg = BigJpegPath();
+  if (jpeg.empty()) {
+    std::printf("memory   JPEG: not measured (%s names no picture)\n", kBigJpegVariable);
+    return;
+  }
+  const Growths big = MeasureRounds("jpeg", "jpeg-copy", rounds);
+  std::printf(
+      "memory   JPEG %s %6.1f MB: ArchivePicture and LoadWicPreview peak private +%.1f MB, peak working set "
+      "+%.1f MB vs CopyFileA +%.1f MB, +%.1f MB (goal <= 16 MB; median of %d)\n",
+      ExtractFileName(jpeg, &IsSystemLeadByte).c_str(), static_cast<double>(FileBytes(jpeg)) / kMegabyte,
+      big.oursPrivate, big.oursSet, big.copyPrivate, big.copySet, rounds);
+  std::fflush(stdout);
 }
 
 }  // namespace bench

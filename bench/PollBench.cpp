@@ -5,30 +5,39 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
 #include "bench/BenchFiles.h"
 #include "bench/Figures.h"
 #include "bench/TestPicture.h"
+#include "capture/FirefoxWall.h"
 #include "capture/IEWall.h"
+#include "capture/WindowsWall.h"
 #include "classlib/Handle.h"
 
 namespace bench {
 namespace {
 
-// The watched file's name under the application-data folder, spelled out again
-// here: the reference must not run through the watcher's own code.
+// The watched files' names under the application-data folder, spelled out
+// again here: the reference must not run through the watchers' own code.
 const char kWallFileName[] = "Microsoft\\Internet Explorer\\Internet Explorer 壁紙.bmp";
+const char kThemesFolder[] = "Microsoft\\Windows\\Themes\\";
+const char kFirefoxFolder[] = "Mozilla\\Firefox\\";
+const char* const kCopyNames[] = {"TranscodedWallpaper", "Transcoded_000"};
+const char* const kFirefoxNames[] = {"Desktop Background.bmp", "Desktop Background.png"};
 
-// The watched path from the shell's application-data folder, in a fixed
-// buffer. The shell gives the folder without a trailing backslash.
-bool WatchedPath(char (&path)[2 * MAX_PATH]) {
-  if (!::SHGetSpecialFolderPathA(nullptr, path, CSIDL_APPDATA, FALSE)) return false;
-  const std::size_t length = std::strlen(path);
-  path[length] = '\\';
-  std::memcpy(path + length + 1, kWallFileName, sizeof kWallFileName);
-  return true;
+// A path under the shell's application-data folder, in a fixed buffer; the
+// length of the folder part with its backslash, or 0 when the shell gives none.
+// The shell gives the folder without a trailing backslash.
+std::size_t AppDataPath(const char* relative, char (&path)[2 * MAX_PATH]) {
+  if (!::SHGetSpecialFolderPathA(nullptr, path, CSIDL_APPDATA, FALSE)) return 0;
+  std::size_t length = std::strlen(path);
+  path[length++] = '\\';
+  std::strcpy(path + length, relative);
+  return length + std::strlen(relative);
 }
 
 // What a poll that finds no change must ask of the system, and nothing else:
@@ -38,12 +47,48 @@ FILETIME BarePoll() {
   char path[2 * MAX_PATH];
   WIN32_FIND_DATAA entry;
   FILETIME lastWrite{};
-  if (!WatchedPath(path)) return lastWrite;
+  if (!AppDataPath(kWallFileName, path)) return lastWrite;
   { FindHandle find(::FindFirstFileA(path, &entry)); }
-  if (!WatchedPath(path)) return lastWrite;
+  if (!AppDataPath(kWallFileName, path)) return lastWrite;
   FileHandle file(::CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ::GetFileTime(file.get(), nullptr, nullptr, &lastWrite);
   return lastWrite;
+}
+
+// The folder entry of each named file in the folder: the file's size and time.
+void BareEntries(const char* folder, const char* const* names, std::size_t count, char (&path)[2 * MAX_PATH]) {
+  const std::size_t length = AppDataPath(folder, path);
+  if (!length) return;
+  WIN32_FIND_DATAA entry;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::strcpy(path + length, names[i]);
+    FindHandle find(::FindFirstFileA(path, &entry));
+  }
+}
+
+// What a tick of all three sources that finds no change must ask of the
+// system: the browser's poll; for Windows' copies the folder looked up, the
+// copies listed, the folder looked up again and each copy's entry read; for
+// Firefox the folder looked up and each file's entry read. The number of
+// copies found.
+int BareSourcesTick() {
+  BarePoll();
+  char path[2 * MAX_PATH];
+  int copies = 0;
+  const std::size_t length = AppDataPath(kThemesFolder, path);
+  if (length) {
+    std::strcpy(path + length, "Transcoded_*");
+    WIN32_FIND_DATAA entry;
+    FindHandle find(::FindFirstFileA(path, &entry));
+    if (find) {
+      do {
+        ++copies;
+      } while (::FindNextFileA(find.get(), &entry));
+    }
+  }
+  BareEntries(kThemesFolder, kCopyNames, std::size(kCopyNames), path);
+  BareEntries(kFirefoxFolder, kFirefoxNames, std::size(kFirefoxNames), path);
+  return copies;
 }
 
 // Wall-clock time with the thread's CPU time beside it: under Wine the system
@@ -71,6 +116,42 @@ Batch TimeBatch(int calls, Call call) {
   return Batch{watch.Milliseconds(), ThreadCpuMs() - cpuStart};
 }
 
+// Batches of our calls and of the bare calls, alternating which goes first.
+struct Race {
+  double oursUs = 0;  // medians, a call
+  double bareUs = 0;
+  double ratio = 0;
+  double oursCpuUs = 0;  // means, a call
+  double bareCpuUs = 0;
+};
+
+template <class Ours, class Bare>
+Race RunRace(int batches, int callsPerBatch, Ours ours, Bare bare) {
+  std::vector<double> oursUs, bareUs, ratios;
+  double oursCpu = 0, bareCpu = 0;
+  for (int batch = 0; batch < batches; ++batch) {
+    Batch o, b;
+    if (batch % 2 == 0) {
+      o = TimeBatch(callsPerBatch, ours);
+      b = TimeBatch(callsPerBatch, bare);
+    } else {
+      b = TimeBatch(callsPerBatch, bare);
+      o = TimeBatch(callsPerBatch, ours);
+    }
+    oursUs.push_back(o.wallMs * 1000 / callsPerBatch);
+    bareUs.push_back(b.wallMs * 1000 / callsPerBatch);
+    ratios.push_back(o.wallMs / b.wallMs);
+    oursCpu += o.cpuMs;
+    bareCpu += b.cpuMs;
+  }
+  const int calls = batches * callsPerBatch;
+  return Race{Median(oursUs), Median(bareUs), Median(ratios), oursCpu * 1000 / calls, bareCpu * 1000 / calls};
+}
+
+SeenFile NeverSeen(const std::string&) { return SeenFile{}; }
+
+void WriteSmallJpeg(const std::string& path) { WriteTestJpeg(path, 4096); }
+
 }  // namespace
 
 void PrintPollFigures(int batches, int callsPerBatch) {
@@ -88,31 +169,50 @@ void PrintPollFigures(int batches, int callsPerBatch) {
   const auto poll = [&] {
     if (wall.IsUpdated()) throw std::runtime_error("the poll saw a change in an unchanged file");
   };
-  std::vector<double> pollUs, bareUs, ratios;
-  double pollCpu = 0, bareCpu = 0;
-  for (int batch = 0; batch < batches; ++batch) {
-    Batch ours, bare;
-    if (batch % 2 == 0) {
-      ours = TimeBatch(callsPerBatch, poll);
-      bare = TimeBatch(callsPerBatch, BarePoll);
-    } else {
-      bare = TimeBatch(callsPerBatch, BarePoll);
-      ours = TimeBatch(callsPerBatch, poll);
-    }
-    pollUs.push_back(ours.wallMs * 1000 / callsPerBatch);
-    bareUs.push_back(bare.wallMs * 1000 / callsPerBatch);
-    ratios.push_back(ours.wallMs / bare.wallMs);
-    pollCpu += ours.cpuMs;
-    bareCpu += bare.cpuMs;
-  }
-  const int calls = batches * callsPerBatch;
+  const Race race = RunRace(batches, callsPerBatch, poll, BarePoll);
   std::printf(
       "poll     IsUpdated %.1f us vs bare calls %.1f us: ratio %.2f (goal <= 1.1; median of %d batches of %d); "
       "thread CPU %.1f vs %.1f us a call\n",
-      Median(pollUs), Median(bareUs), Median(ratios), batches, callsPerBatch, pollCpu * 1000 / calls,
-      bareCpu * 1000 / calls);
+      race.oursUs, race.bareUs, race.ratio, batches, callsPerBatch, race.oursCpuUs, race.bareCpuUs);
   std::fflush(stdout);
   ::DeleteFileA(watched.c_str());
+}
+
+void PrintSourcesFigures(int batches, int callsPerBatch) {
+  const std::string watched = PrepareWatchedFile();
+  WriteTestPicture(watched, TestPicture{123, 91, 24});
+  const std::string themes = MakeAppDataFolder(kThemesFolder);
+  const std::string firefox = MakeAppDataFolder(kFirefoxFolder);
+  std::vector<std::string> written{watched};
+  for (const char* name : kCopyNames) written.push_back(themes + name);
+  for (const char* name : kFirefoxNames) written.push_back(firefox + name);
+  for (std::size_t i = 1; i < written.size(); ++i) WriteSmallJpeg(written[i]);
+
+  TIEWall browser(true, LastWriteTime(watched));
+  TWindowsWall windows(NeverSeen);
+  TFirefoxWall firefoxWall(NeverSeen);
+  // The first look finds new files, the second finds them settled and reports
+  // them; from then on every tick finds them unchanged, as both sides must.
+  for (int tick = 0; tick < 2; ++tick) {
+    windows.SettledPictures();
+    firefoxWall.SettledFiles();
+  }
+  const auto tick = [&] {
+    const bool updated = browser.IsUpdated();
+    if (updated || !windows.SettledPictures().empty() || !firefoxWall.SettledFiles().empty()) {
+      throw std::runtime_error("the tick saw a change in unchanged files");
+    }
+  };
+  tick();
+  if (BareSourcesTick() != 1) throw std::runtime_error("the bare calls did not find the monitor's copy");
+
+  const Race race = RunRace(batches, callsPerBatch, tick, BareSourcesTick);
+  std::printf(
+      "sources  idle tick of all three %.1f us vs bare calls %.1f us: ratio %.2f (goal <= 1.1; median of %d batches "
+      "of %d); thread CPU %.1f vs %.1f us a call\n",
+      race.oursUs, race.bareUs, race.ratio, batches, callsPerBatch, race.oursCpuUs, race.bareCpuUs);
+  std::fflush(stdout);
+  for (const std::string& file : written) ::DeleteFileA(file.c_str());
 }
 
 }  // namespace bench

@@ -8,20 +8,24 @@
 #   codec     the bitmap codec alone, natively, against memcpy
 #   size      the stripped 32-bit Tapestra.exe and the DLLs it imports
 #   capture   a capture tick (SaveWall and the preview) against CopyFileA   } under
-#   memory    the memory a capture of a 7680 x 4320 picture takes on        } Wine, in
-#   poll      an IsUpdated that finds no change against its bare calls      } one private
-#   gradient  the notice's gradient against one FillRect                    } bed
+#   jpeg      a 25 MB JPEG archived from Windows' copy against CopyFileA    } Wine, in
+#   memory    the memory a capture of a 7680 x 4320 bitmap takes on, and    } one private
+#             that of archiving and previewing a 100-megapixel JPEG         } bed
+#   poll      an IsUpdated that finds no change against its bare calls      }
+#   sources   an idle tick of all three sources against its bare calls      }
+#   gradient  the notice's gradient against one FillRect                    }
 #   startup   Tapestra's start-up and idle memory against a minimal window  }
 #   idle      Tapestra's CPU time over 60 idle ticks of its timer           }
 #
 # Builds of their own, in the product's configuration: build/bench (x86_64, run
 # under Wine) and build/bench-i686 (for its size); build/bench-native (the
-# codec, optimised and without sanitizers).
+# codec, optimised and without sanitizers). The 100-megapixel JPEG is made once
+# with ImageMagick and kept in build/bench-pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-all_figures="codec size capture memory poll gradient startup idle"
+all_figures="codec size capture jpeg memory poll sources gradient startup idle"
 figures="${*:-$all_figures}"
 for figure in $figures; do
   case " $all_figures " in
@@ -69,7 +73,7 @@ fi
 # --- under Wine ---------------------------------------------------------------
 
 wine_figures=""
-for figure in capture memory poll gradient startup; do
+for figure in capture jpeg memory poll sources gradient startup; do
   wants "$figure" && wine_figures="$wine_figures $figure"
 done
 if [ -z "$wine_figures" ] && ! wants idle; then
@@ -93,6 +97,19 @@ run_wine() {
   tr -d '\r' <"$log"
   return "$status"
 }
+
+if wants memory; then
+  # A real JPEG of 10000 x 10000 pixels (a gradient: about 3 MB, made in some 20 s).
+  jpeg="$root/build/bench-pictures/gradient-10000x10000.jpg"
+  if [ ! -s "$jpeg" ]; then
+    mkdir -p "$(dirname "$jpeg")"
+    convert -limit memory 2GiB -limit map 4GiB -limit area 1GP -size 10000x10000 gradient:navy-orange \
+      -quality 90 "$jpeg.tmp.jpg"
+    mv "$jpeg.tmp.jpg" "$jpeg"
+  fi
+  TAPESTRA_BENCH_JPEG=$("$WINE64" winepath -w "$jpeg" 2>/dev/null | tr -d '\r')
+  export TAPESTRA_BENCH_JPEG
+fi
 
 if [ -n "$wine_figures" ]; then
   # shellcheck disable=SC2086

@@ -1,0 +1,108 @@
+#include "bench/JpegCaptureBench.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/BenchFiles.h"
+#include "bench/Figures.h"
+#include "capture/History.h"
+#include "capture/PictureArchive.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+
+namespace bench {
+namespace {
+
+constexpr std::uint64_t kJpegBytes = 25000000;
+
+// What the history holds when the capture starts.
+struct Earlier {
+  const char* what;
+  bool named;              // the history names an earlier archive of the same size
+  std::uint64_t differAt;  // where that archive's bytes differ from the source's
+};
+
+double CopyMilliseconds(const std::string& source, const std::string& target) {
+  const Stopwatch watch;
+  if (!::CopyFileA(source.c_str(), target.c_str(), TRUE)) FailWithLastError("CopyFileA to " + target);
+  return watch.Milliseconds();
+}
+
+double ArchiveMilliseconds(const std::string& source, const std::string& folder, const std::string& history) {
+  const Stopwatch watch;
+  const std::string archived = ArchivePicture(source, folder, history);
+  const double ms = watch.Milliseconds();
+  if (archived.empty()) throw std::runtime_error("the capture took a different picture for a duplicate");
+  return ms;
+}
+
+void MeasureCapture(const std::string& source, const Earlier& earlier, int rounds) {
+  const testsupport::TempFolder archive("tapestra-bench-jpeg");
+  const testsupport::TempFolder kept("tapestra-bench-history");
+  const std::string copy = archive.Path() + "copy.jpg";
+  const std::string history = kept.Path() + "history.txt";
+  const std::string earlierArchive = kept.Path() + "99010101.jpg";
+  if (earlier.named) WriteTestJpeg(earlierArchive, kJpegBytes, earlier.differAt);
+  // The history as it stands before each capture, which appends to it.
+  const auto resetHistory = [&] {
+    ::DeleteFileA(history.c_str());
+    if (earlier.named) {
+      testsupport::WriteTextFile(
+          history, FormatHistoryLine(HistoryEntry{"1999/01/01 01:01:01", earlierArchive, source, kJpegBytes}));
+    }
+  };
+
+  // Once each before the clock runs, so the files are in the system's cache for both sides alike.
+  resetHistory();
+  ArchiveMilliseconds(source, archive.Path(), history);
+  CopyMilliseconds(source, copy);
+  if (FileBytes(copy) != kJpegBytes) throw std::runtime_error("the copy is not the picture's size");
+  testsupport::DeleteFiles(archive.Path());
+
+  std::vector<double> captures, copies, ratios;
+  for (int round = 0; round < rounds; ++round) {
+    resetHistory();
+    double captureMs, copyMs;
+    if (round % 2 == 0) {
+      captureMs = ArchiveMilliseconds(source, archive.Path(), history);
+      copyMs = CopyMilliseconds(source, copy);
+    } else {
+      copyMs = CopyMilliseconds(source, copy);
+      captureMs = ArchiveMilliseconds(source, archive.Path(), history);
+    }
+    testsupport::DeleteFiles(archive.Path());
+    captures.push_back(captureMs);
+    copies.push_back(copyMs);
+    ratios.push_back(captureMs / copyMs);
+  }
+  std::printf(
+      "jpeg     %5.1f MB, %-34s ArchivePicture %6.1f ms vs CopyFileA %6.1f ms: ratio %.2f (goal <= 1.05; median of "
+      "%d)\n",
+      static_cast<double>(kJpegBytes) / kMegabyte, earlier.what, Median(captures), Median(copies), Median(ratios),
+      rounds);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void PrintJpegCaptureFigures(int rounds) {
+  const std::string source = MakeAppDataFolder("Microsoft\\Windows\\Themes\\") + "TranscodedWallpaper";
+  WriteTestJpeg(source, kJpegBytes);
+  // Two pictures of the same size differ within their first bytes as a rule
+  // (tables, metadata); a difference only at the end makes the check read both
+  // files through.
+  const Earlier cases[] = {
+      {"no archive of its size:", false, 0},
+      {"one of its size, differing early:", true, 4096},
+      {"one of its size, differing at end:", true, kJpegBytes - 3},
+  };
+  for (const Earlier& earlier : cases) MeasureCapture(source, earlier, rounds);
+  ::DeleteFileA(source.c_str());
+}
+
+}  // namespace bench
