@@ -80,10 +80,16 @@ BitmapHandle Decode(HANDLE file, int width, int height) {
   }
   void* bits = nullptr;
   BitmapHandle picture = NewPicture(width, height, &bits);
+  if (!picture) return {};
+  // One row at a time: asked for a whole picture at once, a scaler may fetch
+  // every source row it spans in one buffer, and the converter before it a
+  // second buffer of the same size.
   const UINT stride = static_cast<UINT>(width) * 4;
-  if (!picture || FAILED(scaler->CopyPixels(nullptr, stride, stride * static_cast<UINT>(height),
-                                            static_cast<BYTE*>(bits)))) {
-    return {};
+  for (int y = 0; y < height; ++y) {
+    const WICRect row{0, y, width, 1};
+    if (FAILED(scaler->CopyPixels(&row, stride, stride, static_cast<BYTE*>(bits) + stride * static_cast<UINT>(y)))) {
+      return {};
+    }
   }
   return picture;
 }

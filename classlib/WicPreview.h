@@ -1,8 +1,10 @@
 // The preview of a JPEG or PNG file (or any picture the system's imaging
 // component decodes): stretched, without keeping its proportions, to a picture
 // of the given size, the same kind of picture LoadPreviewPicture gives for
-// bitmaps. The decoder hands its pixels to a scaler that asks for them as it
-// needs them, so the preview itself holds only the small picture.
+// bitmaps. The decoder hands its pixels to a scaler that is asked for one row
+// of the preview at a time, so the preview itself holds only the small picture
+// and a source row. (Wine's JPEG decoder still decodes the whole picture into
+// memory when the file is opened: 3 bytes a pixel.)
 //
 // The imaging component is reached through COM: the program is single-threaded,
 // so each call enters a single-threaded apartment and leaves it again (a thread
