@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -36,8 +36,8 @@ std::string FormatHistoryLine(const HistoryEntry& entry) {
   return entry.time + '\t' + entry.archive + '\t' + entry.source + '\t' + std::to_string(entry.size) + "\r\n";
 }
 
-std::optional<HistoryEntry> ParseHistoryLine(const std::string& line) {
-  std::string_view text(line);
+std::optional<HistoryEntry> ParseHistoryLine(std::string_view line) {
+  std::string_view text = line;
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   // Split without copying: most lines read are good, but a foreign file is not.
   std::string_view fields[4];
@@ -55,37 +55,54 @@ std::optional<HistoryEntry> ParseHistoryLine(const std::string& line) {
   return HistoryEntry{std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), *size};
 }
 
+HistoryReader::HistoryReader(std::function<void(const HistoryEntry&)> each, std::size_t maxLine)
+    : each_(std::move(each)), maxLine_(maxLine) {}
+
+void HistoryReader::Feed(std::string_view piece) {
+  while (!piece.empty()) {
+    const std::string_view::size_type newline = piece.find('\n');
+    const std::string_view part = piece.substr(0, newline);
+    if (!overlong_ && partial_.size() + part.size() > maxLine_) {
+      overlong_ = true;
+      partial_.clear();
+    }
+    if (newline == std::string_view::npos) {
+      if (!overlong_) partial_.append(part);
+      return;
+    }
+    if (!overlong_) {
+      if (partial_.empty()) {
+        Take(part);
+      } else {
+        partial_.append(part);
+        Take(partial_);
+      }
+    }
+    partial_.clear();
+    overlong_ = false;
+    piece.remove_prefix(newline + 1);
+  }
+}
+
+void HistoryReader::Finish() {
+  if (!overlong_ && !partial_.empty()) Take(partial_);
+  partial_.clear();
+  overlong_ = false;
+}
+
+void HistoryReader::Take(std::string_view line) const {
+  if (const std::optional<HistoryEntry> entry = ParseHistoryLine(line)) each_(*entry);
+}
+
 void ReadHistory(bmp::ByteSource& source, const std::function<void(const HistoryEntry&)>& each) {
+  HistoryReader reader(each);
   // Small enough to live on the stack: the reader runs once per capture over a
   // file of short lines.
   char buffer[std::size_t{1} << 14];
-  std::string line;
-  bool overlong = false;  // the current line has passed kMaxHistoryLine and is being skipped
-  auto endLine = [&] {
-    if (!overlong) {
-      if (const std::optional<HistoryEntry> entry = ParseHistoryLine(line)) each(*entry);
-    }
-    line.clear();
-    overlong = false;
-  };
   for (;;) {
     const std::size_t got = source.Read(buffer, sizeof buffer);
-    const char* at = buffer;
-    const char* const end = buffer + got;
-    while (at < end) {
-      const char* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-      const char* const stop = newline ? newline : end;
-      const auto length = static_cast<std::size_t>(stop - at);
-      if (!overlong && line.size() + length > kMaxHistoryLine) {
-        overlong = true;
-        line.clear();
-      }
-      if (!overlong) line.append(at, length);
-      if (!newline) break;
-      endLine();
-      at = newline + 1;
-    }
+    reader.Feed(std::string_view(buffer, got));
     if (got < sizeof buffer) break;
   }
-  if (!line.empty() || overlong) endLine();
+  reader.Finish();
 }

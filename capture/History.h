@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "classlib/BitmapCodec.h"
 
@@ -31,13 +32,32 @@ std::string FormatHistoryLine(const HistoryEntry& entry);
 
 // The entry a line (without its line end; a CR before it is allowed) holds, or
 // nothing for a line that is not of the form FormatHistoryLine writes.
-std::optional<HistoryEntry> ParseHistoryLine(const std::string& line);
+std::optional<HistoryEntry> ParseHistoryLine(std::string_view line);
 
 // Lines longer than this hold no entry (two full paths take about 520 bytes) and
 // are skipped without being held.
 constexpr std::size_t kMaxHistoryLine = 4096;
 
-// Calls `each` for every good line of the history, in the file's order; the last
-// line counts also without a line end. Memory stays bounded by kMaxHistoryLine
-// and one read buffer, however large or foreign the file.
+// Splits a history that arrives in pieces of any size into lines and calls
+// `each` for every good one, in order. A line longer than the limit is skipped
+// without being held, so memory stays bounded by the limit however large or
+// foreign the text; a line that lies whole in one piece is parsed where it lies.
+class HistoryReader {
+ public:
+  explicit HistoryReader(std::function<void(const HistoryEntry&)> each, std::size_t maxLine = kMaxHistoryLine);
+  // The next piece of the text.
+  void Feed(std::string_view piece);
+  // The end of the text: the last line counts also without a line end.
+  void Finish();
+
+ private:
+  void Take(std::string_view line) const;
+
+  std::function<void(const HistoryEntry&)> each_;
+  std::size_t maxLine_;
+  std::string partial_;    // the start of a line that the next piece goes on with
+  bool overlong_ = false;  // the current line has passed the limit and is being skipped
+};
+
+// Reads the whole source through a HistoryReader with the program's limit.
 void ReadHistory(bmp::ByteSource& source, const std::function<void(const HistoryEntry&)>& each);

@@ -54,8 +54,9 @@ start BitmapCodecFuzz tests/fuzz/corpus/bitmap "$seeds"
 start IniValueFuzz -max_len=2047
 start PathTextFuzz -max_len=2047
 start ImageFormatFuzz tests/fuzz/corpus/image -max_len=64
-# Several lines of two full paths each, and one line past the longest kept.
-start HistoryFuzz tests/fuzz/corpus/history -max_len=8192
+# The target picks a line limit of at most 255 bytes from the input, so a few
+# lines past it and several within it fit in 1 KiB.
+start HistoryFuzz tests/fuzz/corpus/history -max_len=1024
 
 failed=0
 for target in BitmapCodecFuzz IniValueFuzz PathTextFuzz ImageFormatFuzz HistoryFuzz; do

@@ -116,4 +116,23 @@ TEST(History_ReadHistory, ALineLongerThanTheLimitIsSkippedAcrossReadBuffers) {
   EXPECT_TRUE(ReadAll("x" + line).empty());
 }
 
+TEST(History_HistoryReader, PiecesOfAnySizeReadAsTheWholeText) {
+  // A good line, a well-formed one just past the limit of 40, one just within it
+  // with its CR, an empty line and a good line cut short at the end.
+  const std::string text = std::string("2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t1\r\n") +
+                           "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\bbbbb\t12\r\n" +
+                           "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\bbbb\t12\r\n" + "\n" +
+                           "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t3";
+  const std::vector<HistoryEntry> whole{{"2026/12/17 09:05:07", "C:\\a.jpg", "C:\\b", 1},
+                                        {"2026/12/17 09:05:07", "C:\\a.jpg", "C:\\bbbb", 12},
+                                        {"2026/12/17 09:05:07", "C:\\a.jpg", "C:\\b", 3}};
+  for (std::size_t pieceSize = 1; pieceSize <= text.size(); ++pieceSize) {
+    std::vector<HistoryEntry> entries;
+    HistoryReader reader([&](const HistoryEntry& entry) { entries.push_back(entry); }, 40);
+    for (std::size_t at = 0; at < text.size(); at += pieceSize) reader.Feed(std::string_view(text).substr(at, pieceSize));
+    reader.Finish();
+    EXPECT_EQ(entries, whole) << pieceSize;
+  }
+}
+
 }  // namespace
