@@ -65,7 +65,7 @@ for target in BitmapCodecFuzz IniValueFuzz PathTextFuzz ImageFormatFuzz HistoryF
   log="build/fuzz/$target.log"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
-  final=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9]+b' || true)
+  final=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 | grep -oE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9]+[KMG]?b' || true)
   echo "$target: ${runs:-?} executions, ${rate:-?} per second; ${final:-no final stats}"
   if [ "$status" -ne 0 ]; then
     failed=1
