@@ -3,9 +3,7 @@
 #include "app/AutoHide.h"
 #include "app/WindowStyle.h"
 #include "classlib/Application.h"
-#include "classlib/FileSystem.h"
 #include "classlib/MessageDialog.h"
-#include "classlib/PathText.h"
 #include "resources/resource.h"
 
 TfrmMain* frmMain = nullptr;
@@ -35,7 +33,10 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::StartWatch() {
   FWall = std::make_unique<TIEWall>(FFileExists, FFileAge);
-  if (!FWall->IsAvailable()) {
+  const SeenLoader load = [this](const std::string& key) { return LoadSeenFile(key); };
+  FWindowsWall = std::make_unique<TWindowsWall>(load);
+  FFirefoxWall = std::make_unique<TFirefoxWall>(load);
+  if (!AnySourceAvailable()) {
     MessageDlg("この環境では、このソフトをご使用いただけません。\r\n\r\n詳細：IEのAppDataが見つかりません。",
                TMsgDlgType::mtError);
     Application->Terminate();
@@ -44,13 +45,14 @@ void TfrmMain::StartWatch() {
   timMain.SetEnabled(true);
 }
 
+bool TfrmMain::AnySourceAvailable() const {
+  return (FWatchIE && FWall->IsAvailable()) || (FWatchWindows && FWindowsWall->IsAvailable()) ||
+         (FWatchFirefox && FFirefoxWall->IsAvailable());
+}
+
 void TfrmMain::timMainTimer() {
-  if (FWall->IsUpdated()) {
-    AppendTrailingBackslash(FSaveDir, &IsSystemLeadByte);
-    LoadArchivedCopy(FWall->SaveWall(FSaveDir));
-    FTickCount = 0;
-    ShowNotice();
-  }
+  CaptureBrowserFile();
+  CaptureSettledPictures();
   if (AdvanceAutoHide(FTickCount)) Hide();
 }
 

@@ -10,11 +10,14 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "app/Notice.h"
+#include "capture/FirefoxWall.h"
 #include "capture/IEWall.h"
+#include "capture/WindowsWall.h"
 #include "classlib/IniFile.h"
 #include "classlib/PopupMenu.h"
 #include "classlib/Timer.h"
@@ -48,12 +51,24 @@ class TfrmMain : public TNotice {
 
  private:
   void StartWatch();
+  // A turned-on source's folder exists, so there is something to watch.
+  bool AnySourceAvailable() const;
   void timMainTimer();
+  // The tick's captures: the browser file, then the pictures of the other
+  // sources that settled this tick. Each capture is shown as it is made.
+  void CaptureBrowserFile();
+  void CaptureSettledPictures();
+  void ShowCapture(const std::string& archived);
+  // The archive folder, made to end in a backslash.
+  const std::string& SaveFolder();
   LRESULT WMSessionQuery(WPARAM wParam, LPARAM lParam);
 
   // Settings, in option.ini beside the executable.
   void LoadSettings();
   void SaveSettings();
+  // The stored version of a file that the Windows or Firefox source watches.
+  SeenFile LoadSeenFile(const std::string& key) const;
+  void SaveSeenFiles(const std::map<std::string, SeenFile>& state);
 
   // The tray icon and its menu.
   void BuildTrayMenu();
@@ -74,6 +89,8 @@ class TfrmMain : public TNotice {
 
   std::string FIniFileName;
   std::unique_ptr<TIEWall> FWall;
+  std::unique_ptr<TWindowsWall> FWindowsWall;
+  std::unique_ptr<TFirefoxWall> FFirefoxWall;
   std::string FSaveDir;
   std::unique_ptr<TIniFile> FIniFile;
   // FGrStart and FGrEnd, the notice's gradient colours, are fields of TNotice.

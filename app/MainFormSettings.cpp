@@ -12,6 +12,9 @@ const char kSection[] = "General";
 // The wallpaper sources to watch, each on or off; an older option.ini has no
 // such section, and every source is then watched.
 const char kSourcesSection[] = "Sources";
+// The version last handled of each file that the Windows and Firefox sources
+// watch, under the key the source gives it, as "size,time".
+const char kSeenSection[] = "Seen";
 // Stands for "no colour stored": outside the 24-bit range.
 const std::int32_t kNoColor = 0x1FFFFFF;
 const std::int32_t kDefaultGrStart = 0xC08000;
@@ -59,4 +62,20 @@ void TfrmMain::SaveSettings() {
   FIniFile->WriteBool(kSourcesSection, "InternetExplorer", FWatchIE);
   FIniFile->WriteBool(kSourcesSection, "Windows", FWatchWindows);
   FIniFile->WriteBool(kSourcesSection, "Firefox", FWatchFirefox);
+  if (FWindowsWall) SaveSeenFiles(FWindowsWall->State());
+  if (FFirefoxWall) SaveSeenFiles(FFirefoxWall->State());
+}
+
+SeenFile TfrmMain::LoadSeenFile(const std::string& key) const {
+  return ParseSeenFile(FIniFile->ReadString(kSeenSection, key, ""));
+}
+
+void TfrmMain::SaveSeenFiles(const std::map<std::string, SeenFile>& state) {
+  // A file never seen is written only over a stored version, so that an
+  // option.ini of a machine without these sources gets no such section.
+  for (const auto& [key, seen] : state) {
+    if (seen.seen || !FIniFile->ReadString(kSeenSection, key, "").empty()) {
+      FIniFile->WriteString(kSeenSection, key, FormatSeenFile(seen));
+    }
+  }
 }

@@ -4,6 +4,7 @@
 #include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
 #include "classlib/PreviewPicture.h"
+#include "classlib/WicPreview.h"
 #include "ui/Effect.h"
 
 namespace {
@@ -11,6 +12,14 @@ namespace {
 const FormDesign kDesign{"TfrmMain", "frmMain", TBorderStyle::bsDialog, 844, 303, 142, 151};
 
 const COLORREF clCream = RGB(255, 251, 240);
+
+// Bitmaps, which the browser file gives, are read by our own bitmap preview;
+// every other format an archive has, by the system's imaging component.
+bool IsBitmapArchive(const std::string& archived) {
+  const std::string bmp = ".bmp";
+  return archived.size() >= bmp.size() &&
+         ::lstrcmpiA(archived.c_str() + archived.size() - bmp.size(), bmp.c_str()) == 0;
+}
 
 PanelStyle BasePanelStyle() {
   PanelStyle style;
@@ -49,7 +58,10 @@ TNotice::TNotice(HWND owner)
 }
 
 void TNotice::LoadArchivedCopy(const std::string& archived) {
-  imgPreview.SetPicture(LoadPreviewPicture(archived, imgPreview.ClientWidth(), imgPreview.ClientHeight()));
+  const int width = imgPreview.ClientWidth();
+  const int height = imgPreview.ClientHeight();
+  imgPreview.SetPicture(IsBitmapArchive(archived) ? LoadPreviewPicture(archived, width, height)
+                                                  : LoadWicPreview(archived, width, height));
   lblFileName.SetCaption(ExtractFileName(archived, &IsSystemLeadByte));
 }
 

@@ -19,7 +19,9 @@ class TNotice : public TForm {
  public:
   explicit TNotice(HWND owner);
 
-  // Loads an archived copy into the preview and its file name into the label.
+  // Loads an archived copy into the preview and its file name into the label;
+  // the preview is read as the archive's extension says (a bitmap, or a JPEG,
+  // PNG or other picture the system decodes).
   void LoadArchivedCopy(const std::string& archived);
   // Places the window at the bottom-right of the work area, in the always-on-top
   // band, and shows it. Hiding is the caller's.

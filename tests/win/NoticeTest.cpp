@@ -9,6 +9,10 @@
 
 #include "FormLayout.h"
 #include "TickScript.h"
+#include "WinTestSupport.h"
+#include "capture/PublicFunctions.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -105,6 +109,50 @@ TEST(NoticeTest, ThePaintBoxDrawsTheGradientFromTopToBottomColour) {
   for (int x : {0, width / 2, width - 1}) {
     EXPECT_EQ(::GetPixel(dc.get(), x, 0), top) << x;
     EXPECT_EQ(::GetPixel(dc.get(), x, height - 1), bottom) << x;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An archive of every format the sources give is previewed: the bitmaps of the
+// browser file, the JPEG and PNG pictures that the system decodes.
+TEST(NoticeTest, TheArchivedCopyIsPreviewedWhateverItsFormat) {
+  testsupport::TempFolder archive;
+  const std::string fixtures = GetAppDir() + "fixtures\\";
+  const COLORREF red = RGB(255, 0, 0);
+  const COLORREF white = RGB(255, 255, 255);
+  // A one-pixel bitmap stretched over the whole preview: its blue, green, red bytes are 0x10, 0x17, 0x1E.
+  const COLORREF bitmapPixel = RGB(0x1E, 0x17, 0x10);
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    COLORREF topLeft, bottomRight;
+    int tolerance;  // JPEG is lossy
+  } cases[] = {
+      {"26121701.jpg", testsupport::ReadFileBytes(fixtures + "quadrants.jpg").value(), red, white, 24},
+      {"26121702.png", testsupport::ReadFileBytes(fixtures + "quadrants.png").value(), red, white, 0},
+      {"26121703.bmp", wintest::SmallBitmap(1, 1, 0x10), bitmapPixel, bitmapPixel, 0},
+  };
+  TNotice notice(wintest::FormOwner());
+  const int width = notice.imgPreview.ClientWidth();
+  const int height = notice.imgPreview.ClientHeight();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteFileBytes(archive.Path() + c.name, c.bytes);
+    notice.LoadArchivedCopy(archive.Path() + c.name);
+    EXPECT_EQ(notice.lblFileName.Caption(), c.name);
+    MemoryDc dc(::CreateCompatibleDC(nullptr));
+    const WindowDcScope screen(nullptr);
+    BitmapHandle canvas(::CreateCompatibleBitmap(screen.Dc(), width, height));
+    SelectObjectScope selected(dc.get(), canvas.get());
+    ::PatBlt(dc.get(), 0, 0, width, height, BLACKNESS);  // what an empty preview leaves
+    notice.imgPreview.Paint(dc.get());
+    const COLORREF topLeft = ::GetPixel(dc.get(), width / 4, height / 4);
+    const COLORREF bottomRight = ::GetPixel(dc.get(), width * 3 / 4, height * 3 / 4);
+    EXPECT_TRUE(wintest::NearColour(topLeft, c.topLeft, c.tolerance)) << std::hex << topLeft;
+    EXPECT_TRUE(wintest::NearColour(bottomRight, c.bottomRight, c.tolerance)) << std::hex << bottomRight;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "WinTestSupport.h"
+#include "capture/ArchiveBatch.h"
 #include "capture/HistoryFile.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/BitmapCodec.h"
@@ -216,6 +217,39 @@ TEST_F(PictureArchiveTest, ADamagedHistoryCostsAtMostADuplicate) {
   ASSERT_TRUE(::DeleteFileA(history_.c_str()));
   EXPECT_NE(Archive(Put("e", Png(1))), "");
   EXPECT_EQ(History(history_).size(), 1u);
+}
+
+TEST_F(PictureArchiveTest, AFailureInABatchCostsTheOtherPicturesNothingAndIsRaisedAfterThem) {
+  // The second is refused, the third is a duplicate of the first, the fourth
+  // fails again: the first failure is the one raised, once all are tried.
+  const std::vector<std::string> files{Put("a", Jpeg(1)), Put("b", {'<', 's', 'v', 'g', ' '}), Put("c", Jpeg(1)),
+                                       sources_.Path() + "gone", Put("d", Png(2))};
+  std::vector<std::string> shown;
+  try {
+    ArchivePictures(files, archive_.Path(), history_, [&](const std::string& name) { shown.push_back(name); });
+    ADD_FAILURE() << "no exception";
+  } catch (const EUnknownGraphicFormat&) {
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{archive_.Path() + Today() + "01.jpg",
+                                             archive_.Path() + Today() + "02.png"}));
+  EXPECT_EQ(ListFiles(archive_.Path()), (std::vector<std::string>{Today() + "01.jpg", Today() + "02.png"}));
+
+  // A failure of what is done with an archive (its notice) does not stop the next either.
+  shown.clear();
+  int calls = 0;
+  try {
+    ArchivePictures({Put("e", Jpeg(5)), Put("f", Jpeg(6))}, archive_.Path(), history_, [&](const std::string& name) {
+      if (++calls == 1) throw EFOpenError(name);
+      shown.push_back(name);
+    });
+    ADD_FAILURE() << "no exception";
+  } catch (const EFOpenError&) {
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{archive_.Path() + Today() + "04.jpg"});
+  EXPECT_EQ(History(history_).size(), 4u);
+
+  // Nothing fails: nothing is raised.
+  EXPECT_NO_THROW(ArchivePictures({Put("g", Jpeg(7))}, archive_.Path(), history_, [](const std::string&) {}));
 }
 
 TEST(HistoryFile_GetHistoryFileName, LiesBesideTheExecutable) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "WinTestSupport.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/Exceptions.h"
 #include "support/Files.h"
@@ -34,16 +35,6 @@ std::vector<std::uint32_t> Pixels(const BitmapHandle& picture, int width, int he
   return pixels;
 }
 
-bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >
-        tolerance) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::string Fixture(const char* name) { return GetAppDir() + "fixtures\\" + name; }
 
 TEST(WicPreview_LoadWicPreview, StretchesEachQuadrantOfJpegAndPngPictures) {
@@ -68,7 +59,7 @@ TEST(WicPreview_LoadWicPreview, StretchesEachQuadrantOfJpegAndPngPictures) {
     const std::vector<std::uint32_t> pixels = Pixels(picture, kWidth, kHeight);
     for (const auto& s : samples) {
       const std::uint32_t pixel = pixels[static_cast<std::size_t>(s.y) * kWidth + s.x];
-      EXPECT_TRUE(Near(pixel, s.rgb, c.tolerance)) << s.x << "," << s.y << ": " << std::hex << pixel;
+      EXPECT_TRUE(wintest::NearColour(pixel, s.rgb, c.tolerance)) << s.x << "," << s.y << ": " << std::hex << pixel;
     }
   }
 }

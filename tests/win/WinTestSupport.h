@@ -10,4 +10,8 @@ namespace wintest {
 // A small uncompressed bitmap: 24 bits per pixel, 40-byte header, distinct pixel bytes.
 std::vector<std::uint8_t> SmallBitmap(int width, int height, std::uint8_t seed);
 
+// Two colours (0x00RRGGBB or COLORREF, the same either way) differ by at most
+// `tolerance` in each channel: a JPEG and a scaled picture blur a little.
+bool NearColour(std::uint32_t actual, std::uint32_t expected, int tolerance);
+
 }  // namespace wintest

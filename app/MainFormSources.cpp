@@ -1,0 +1,49 @@
+// The main form's part of the tick for the wallpaper sources: the browser file
+// as it always was, then the pictures of Windows' and Firefox's sources that
+// settled, the original over Windows' copy of it, nothing twice.
+#include "app/MainForm.h"
+
+#include "capture/ArchiveBatch.h"
+#include "capture/CapturePlan.h"
+#include "capture/HistoryFile.h"
+#include "classlib/FileStream.h"
+#include "classlib/FileSystem.h"
+#include "classlib/PathText.h"
+
+const std::string& TfrmMain::SaveFolder() {
+  AppendTrailingBackslash(FSaveDir, &IsSystemLeadByte);
+  return FSaveDir;
+}
+
+void TfrmMain::ShowCapture(const std::string& archived) {
+  LoadArchivedCopy(archived);
+  FTickCount = 0;
+  ShowNotice();
+}
+
+void TfrmMain::CaptureBrowserFile() {
+  if (!FWatchIE || !FWall->IsUpdated()) return;
+  const std::string archived = FWall->SaveWall(SaveFolder());
+  // Entered in the history so that a later picture of the same bytes from
+  // another source is known as a duplicate.
+  AppendHistory(GetHistoryFileName(),
+                HistoryEntry{HistoryTimeNow(), archived, FWall->GetWallFileName(), TFileSource(archived).Size()});
+  ShowCapture(archived);
+}
+
+void TfrmMain::CaptureSettledPictures() {
+  std::vector<SettledPicture> settled;
+  if (FWatchWindows) settled = FWindowsWall->SettledPictures();
+  // Whose own capture archives a picture, so Windows' copy of it gives nothing.
+  std::vector<std::string> browserFiles;
+  if (FWatchIE) browserFiles.push_back(FWall->GetWallFileName());
+  if (FWatchFirefox) {
+    for (const std::string& file : FFirefoxWall->SettledFiles()) settled.push_back(SettledPicture{file, "", false});
+    for (const std::string& file : FFirefoxWall->WatchedFiles()) browserFiles.push_back(file);
+  }
+  const std::vector<std::string> chosen = ChooseArchives(settled, browserFiles, &IsSystemLeadByte);
+  if (chosen.empty()) return;
+  ArchivePictures(chosen, SaveFolder(), GetHistoryFileName(), [this](const std::string& archived) {
+    ShowCapture(archived);
+  });
+}
