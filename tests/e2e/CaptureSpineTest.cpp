@@ -244,6 +244,9 @@ TEST_F(E2e_CaptureSpine, ChangedWallpaperWhileRunningIsArchivedAsTheNextNumber) 
 }
 
 TEST_F(E2e_CaptureSpine, MissingBrowserFolderShowsTheErrorAndEndsTheProgram) {
+  // No wallpaper source's folder at all: Firefox's is missing, and the Themes
+  // folder that Wine makes goes for the test.
+  FolderAbsentScope noThemes(ThemesFolder());
   const std::string archive = MakeArchiveFolder();
   WriteSettings(archive);
 

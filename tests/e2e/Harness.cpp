@@ -50,11 +50,12 @@ void CloseMainForm(const AppProcess& app) {
   ::PostMessageA(form, WM_CLOSE, 0, 0);
 }
 
-std::string TodayArchiveName(int counter) {
+std::string TodayArchiveName(int counter, const char* extension) {
   SYSTEMTIME today{};
   ::GetLocalTime(&today);
   char name[32] = {};
-  std::snprintf(name, sizeof name, "%02d%02d%02d%02d.bmp", today.wYear % 100, today.wMonth, today.wDay, counter);
+  std::snprintf(name, sizeof name, "%02d%02d%02d%02d%s", today.wYear % 100, today.wMonth, today.wDay, counter,
+                extension);
   return name;
 }
 

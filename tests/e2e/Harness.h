@@ -42,7 +42,8 @@ HWND MainForm(const AppProcess& app);
 // Throws HarnessError when the program has no main form.
 void CloseMainForm(const AppProcess& app);
 
-// The archive name of capture number `counter` of today, local time: yymmddNN.bmp.
-std::string TodayArchiveName(int counter);
+// The archive name of capture number `counter` of today, local time: yymmddNN
+// and the extension, such as ".bmp".
+std::string TodayArchiveName(int counter, const char* extension = ".bmp");
 
 }  // namespace e2e

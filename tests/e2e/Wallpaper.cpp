@@ -38,8 +38,11 @@ std::optional<FileTime> LastWriteTime(const std::string& path) {
 }
 
 void SetWallpaper(const std::vector<std::uint8_t>& bytes, FileTime lastWrite) {
-  const std::string target = WatchedFile();
-  const std::string staging = BrowserFolder() + "wallpaper.e2e-staging";
+  PutFileInOneStep(WatchedFile(), bytes, lastWrite);
+}
+
+void PutFileInOneStep(const std::string& target, const std::vector<std::uint8_t>& bytes, FileTime lastWrite) {
+  const std::string staging = target.substr(0, target.find_last_of('\\') + 1) + "wallpaper.e2e-staging";
   WriteFileBytes(staging, bytes);
   {
     FileHandle file(::CreateFileA(staging.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
@@ -53,8 +56,8 @@ void SetWallpaper(const std::vector<std::uint8_t>& bytes, FileTime lastWrite) {
   const bool moved = WaitUntil(
       [&] { return ::MoveFileExA(staging.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE; },
       2000, 20);
-  if (!moved) ThrowLastError("cannot put the wallpaper in place at " + target);
-  if (LastWriteTime(target) != lastWrite) throw HarnessError("the wallpaper's time did not stick");
+  if (!moved) ThrowLastError("cannot put the file in place at " + target);
+  if (LastWriteTime(target) != lastWrite) throw HarnessError("the time of " + target + " did not stick");
 }
 
 }  // namespace e2e

@@ -26,4 +26,8 @@ std::optional<FileTime> LastWriteTime(const std::string& path);
 // new one.  Throws HarnessError when that fails for two seconds.
 void SetWallpaper(const std::vector<std::uint8_t>& bytes, FileTime lastWrite);
 
+// The same for any file, as Windows or Firefox write theirs: `path` is
+// replaced by `bytes`, last written at `lastWrite`, in one step.
+void PutFileInOneStep(const std::string& path, const std::vector<std::uint8_t>& bytes, FileTime lastWrite);
+
 }  // namespace e2e

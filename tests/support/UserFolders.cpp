@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <utility>
 #include <vector>
 
 #include "Files.h"
@@ -30,22 +31,31 @@ std::string BrowserFolder() { return AppDataFolder() + "Microsoft\\Internet Expl
 std::string WatchedFile() { return BrowserFolder() + "Internet Explorer 壁紙.bmp"; }
 
 std::string MyPicturesFolder() { return DocumentsFolder() + "My Pictures\\"; }
+std::string ThemesFolder() { return AppDataFolder() + "Microsoft\\Windows\\Themes\\"; }
+std::string FirefoxFolder() { return AppDataFolder() + "Mozilla\\Firefox\\"; }
 
 void CreateBrowserFolder() { CreateFolder(BrowserFolder()); }
 
 void RemoveBrowserFolder() { RemoveTree(BrowserFolder()); }
 
-std::vector<std::string> MakeBrowserFolderPath() {
+std::vector<std::string> MakeFolderPath(const std::string& folder) {
   std::vector<std::string> created;
-  for (const std::string& folder : {AppDataFolder() + "Microsoft\\", BrowserFolder()}) {
-    if (FolderExists(folder)) continue;
-    CreateFolder(folder);
-    created.insert(created.begin(), folder);
+  const std::string base = AppDataFolder();
+  if (folder.compare(0, base.size(), base) != 0) throw HarnessError(folder + " is not under " + base);
+  // Every backslash after the base ends one folder of the path.
+  for (std::size_t end = folder.find('\\', base.size()); end != std::string::npos;
+       end = folder.find('\\', end + 1)) {
+    const std::string path = folder.substr(0, end + 1);
+    if (FolderExists(path)) continue;
+    CreateFolder(path);
+    created.insert(created.begin(), path);
   }
   return created;
 }
 
-BrowserFolderScope::~BrowserFolderScope() {
+std::vector<std::string> MakeBrowserFolderPath() { return MakeFolderPath(BrowserFolder()); }
+
+FolderPathScope::~FolderPathScope() {
   try {
     for (const std::string& folder : created_) RemoveTree(folder);
   } catch (const HarnessError&) {
@@ -53,8 +63,21 @@ BrowserFolderScope::~BrowserFolderScope() {
   }
 }
 
+FolderAbsentScope::FolderAbsentScope(std::string folder) : folder_(std::move(folder)) {
+  if (!FolderExists(folder_)) return;
+  if (!::RemoveDirectoryA(folder_.c_str())) ThrowLastError("cannot remove " + folder_);
+  removed_ = true;
+}
+
+FolderAbsentScope::~FolderAbsentScope() {
+  if (removed_) ::CreateDirectoryA(folder_.c_str(), nullptr);
+}
+
 std::string TestUserFolders::Claim() {
-  std::vector<std::string> folders{BrowserFolder()};
+  // Firefox's folder too, and no picture left in Windows' folder, so that the
+  // other wallpaper sources have nothing to capture.
+  if (!ListFiles(ThemesFolder()).empty()) return ThemesFolder() + " holds files before the test";
+  std::vector<std::string> folders{BrowserFolder(), FirefoxFolder()};
   if (withMyPictures_) folders.push_back(MyPicturesFolder());
   for (const std::string& folder : folders) {
     if (FolderExists(folder)) {
