@@ -6,9 +6,20 @@
 #include "capture/ArchiveBatch.h"
 #include "capture/CapturePlan.h"
 #include "capture/HistoryFile.h"
-#include "classlib/FileStream.h"
 #include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
+
+namespace {
+
+// The size of a file from its folder entry; 0 when it cannot be read, which
+// costs the history's entry its use and never the capture.
+std::uint64_t FileSizeOf(const std::string& fileName) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExA(fileName.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+}  // namespace
 
 const std::string& TfrmMain::SaveFolder() {
   AppendTrailingBackslash(FSaveDir, &IsSystemLeadByte);
@@ -27,7 +38,7 @@ void TfrmMain::CaptureBrowserFile() {
   // Entered in the history so that a later picture of the same bytes from
   // another source is known as a duplicate.
   AppendHistory(GetHistoryFileName(),
-                HistoryEntry{HistoryTimeNow(), archived, FWall->GetWallFileName(), TFileSource(archived).Size()});
+                HistoryEntry{HistoryTimeNow(), archived, FWall->GetWallFileName(), FileSizeOf(archived)});
   ShowCapture(archived);
 }
 
