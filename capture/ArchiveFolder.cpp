@@ -35,7 +35,7 @@ std::vector<std::string> NamesStartingWith(const std::string& prefix) {
 }  // namespace
 
 std::string WriteNewArchive(const std::string& folder, const std::string& extension,
-                            const std::function<void(TNewFile&)>& write) {
+                            const std::function<bool(TNewFile&)>& write) {
   const std::string date = TodayArchiveDate();
   // One listing of the day's names; the creation below still refuses a name that
   // another program takes after it.
@@ -47,7 +47,7 @@ std::string WriteNewArchive(const std::string& folder, const std::string& extens
     TNewFile file(name);
     if (file.Result() == TNewFile::Outcome::NameTaken) continue;
     if (file.Result() == TNewFile::Outcome::Failed) throw EFCreateError(name);
-    write(file);
+    if (!write(file)) return std::string();
     file.Keep();
     return name;
   }

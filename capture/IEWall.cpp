@@ -59,5 +59,8 @@ bool TIEWall::IsUpdated() {
 std::string TIEWall::SaveWall(const std::string& folder) const {
   TBitmap picture;
   picture.LoadFromFile(GetWallFileName());
-  return WriteNewArchive(folder, ".bmp", [&](TNewFile& file) { picture.SaveToStream(file); });
+  return WriteNewArchive(folder, ".bmp", [&](TNewFile& file) {
+    picture.SaveToStream(file);
+    return true;
+  });
 }

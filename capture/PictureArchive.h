@@ -9,11 +9,14 @@
 // Archives the picture in the file `source` into `folder` (ending in a
 // backslash) and adds the capture to the history `historyFile`. Returns the
 // archive's full name, or an empty string when an archive that the history
-// names holds the same bytes (then nothing is written).
+// names holds the same bytes (then no archive file remains and no history line
+// is added).
 //
-// Duplicates are found cheaply: only archives of the same size are compared,
-// byte by byte, and the comparison stops at the first difference; an archive
-// that is gone or cannot be read counts as different. The source is held open
+// Duplicates are found while copying: the source is read once, and each chunk
+// is compared with the same range of every earlier archive of the same size
+// that has held the same bytes so far; an archive is dropped at its first
+// difference, and one that is gone or cannot be read counts as different. A
+// duplicate's copy is removed again, and its name is free for the next picture. The source is held open
 // from the size check to the end of the copy, with writes by others denied, so
 // it cannot change in between.
 //

@@ -134,6 +134,28 @@ TEST_F(PictureArchiveTest, ThePictureOfAnEarlierArchiveIsNotArchivedAgain) {
   EXPECT_EQ(Archive(Put("g", Jpeg(1))), "");
 }
 
+TEST_F(PictureArchiveTest, EverySameSizeArchiveIsComparedToTheLastByteAndADuplicateFreesItsName) {
+  const std::size_t size = 600000;
+  Bytes lastByte = Jpeg(1, size);
+  lastByte[size - 1] = 0xDA;
+  Bytes firstChunk = Jpeg(1, size);
+  firstChunk[10] = 9;
+  // Three archives of the same size, each differing from the next picture in
+  // another place; the last byte alone tells the first one apart.
+  EXPECT_EQ(Archive(Put("a", lastByte)), archive_.Path() + Today() + "01.jpg");
+  EXPECT_EQ(Archive(Put("b", firstChunk)), archive_.Path() + Today() + "02.jpg");
+  EXPECT_EQ(Archive(Put("c", Jpeg(1, size))), archive_.Path() + Today() + "03.jpg");
+
+  // Equal to the third only: the two others drop out on the way.
+  EXPECT_EQ(Archive(Put("d", Jpeg(1, size))), "");
+  EXPECT_EQ(ListFiles(archive_.Path()).size(), 3u);
+  EXPECT_EQ(History(history_).size(), 3u);
+
+  // The duplicate's copy was removed; its number goes to the next picture.
+  EXPECT_EQ(Archive(Put("e", Png(1))), archive_.Path() + Today() + "04.png");
+  EXPECT_EQ(ReadFile(archive_.Path() + Today() + "01.jpg"), lastByte);
+}
+
 TEST_F(PictureArchiveTest, RefusalsLeaveNoFileAndNoHistoryLine) {
   struct Case {
     const char* what;
