@@ -1,7 +1,6 @@
 #include "capture/History.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -24,12 +23,18 @@ std::optional<std::uint64_t> ParseSize(std::string_view text) {
   return value;
 }
 
+// At least `width` digits, zeros in front. Formatted without the printf family,
+// which would bring its floating-point formatting into the program file.
+std::string ZeroPadded(int value, std::size_t width) {
+  const std::string digits = std::to_string(value);
+  return digits.size() < width ? std::string(width - digits.size(), '0') + digits : digits;
+}
+
 }  // namespace
 
 std::string FormatHistoryTime(int year, int month, int day, int hour, int minute, int second) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
-  return text;
+  return ZeroPadded(year, 4) + '/' + ZeroPadded(month, 2) + '/' + ZeroPadded(day, 2) + ' ' + ZeroPadded(hour, 2) +
+         ':' + ZeroPadded(minute, 2) + ':' + ZeroPadded(second, 2);
 }
 
 std::string FormatHistoryLine(const HistoryEntry& entry) {
