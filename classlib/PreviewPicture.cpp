@@ -47,15 +47,8 @@ DibInfo DescribePixels(const bmp::Picture& picture, LONG rows, std::uint64_t ima
 // Lets the system decode and stretch the pixels into a new picture of
 // width by height; an empty handle when it cannot.
 BitmapHandle Stretch(const DibInfo& info, const void* pixels, int width, int height) {
-  BITMAPINFO target{};
-  target.bmiHeader.biSize = sizeof target.bmiHeader;
-  target.bmiHeader.biWidth = width;
-  target.bmiHeader.biHeight = -height;
-  target.bmiHeader.biPlanes = 1;
-  target.bmiHeader.biBitCount = 32;
-  target.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  BitmapHandle picture(::CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &bits, nullptr, 0));
+  BitmapHandle picture = NewPreviewDib(width, height, &bits);
   MemoryDc dc(::CreateCompatibleDC(nullptr));
   if (!picture || !dc) return {};
   SelectObjectScope selected(dc.get(), picture.get());
@@ -131,4 +124,15 @@ BitmapHandle LoadPreviewPicture(const std::string& fileName, int width, int heig
       return PreviewSampledPixels(file, headers.picture, width, height);
   }
   return {};
+}
+
+BitmapHandle NewPreviewDib(int width, int height, void** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return BitmapHandle(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
 }

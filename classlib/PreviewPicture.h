@@ -14,3 +14,7 @@
 // is no bitmap, and one the system cannot draw give an empty handle: the preview
 // then shows nothing.
 BitmapHandle LoadPreviewPicture(const std::string& fileName, int width, int height);
+
+// The kind of picture every preview is: top-down, 32 bits a pixel, width by
+// height; `bits` is where its pixels lie. Empty when the system cannot make it.
+BitmapHandle NewPreviewDib(int width, int height, void** bits);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "classlib/Exceptions.h"
+#include "classlib/PreviewPicture.h"
 
 namespace {
 
@@ -45,18 +46,6 @@ class ComApartment {
   HRESULT result_;
 };
 
-// A top-down 32-bit picture of width by height and where its pixels lie.
-BitmapHandle NewPicture(int width, int height, void** bits) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return BitmapHandle(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
-}
-
 // Decodes the open file into a new picture of width by height; empty when any step fails.
 BitmapHandle Decode(HANDLE file, int width, int height) {
   ComRef<IWICImagingFactory> factory;
@@ -79,7 +68,7 @@ BitmapHandle Decode(HANDLE file, int width, int height) {
     return {};
   }
   void* bits = nullptr;
-  BitmapHandle picture = NewPicture(width, height, &bits);
+  BitmapHandle picture = NewPreviewDib(width, height, &bits);
   if (!picture) return {};
   // One row at a time: asked for a whole picture at once, a scaler may fetch
   // every source row it spans in one buffer, and the converter before it a
