@@ -41,8 +41,8 @@ std::string WriteNewArchive(const std::string& folder, const std::string& extens
   // another program takes after it.
   const std::vector<std::string> names = NamesStartingWith(folder + date);
   const std::string prefix = ExtractFileName(folder + date, &IsSystemLeadByte);
-  for (std::uint32_t counter = LowestFreeCounter(names, prefix, 1);;
-       counter = LowestFreeCounter(names, prefix, counter + 1)) {
+  for (std::uint32_t counter = LowestFreeCounter(names, prefix, 1, &IsSystemLeadByte);;
+       counter = LowestFreeCounter(names, prefix, counter + 1, &IsSystemLeadByte)) {
     const std::string name = ArchiveFileName(folder, date, counter, extension);
     TNewFile file(name);
     if (file.Result() == TNewFile::Outcome::NameTaken) continue;

@@ -1,6 +1,5 @@
 #include "capture/ArchiveName.h"
 
-#include <algorithm>
 #include <set>
 
 namespace {
@@ -11,17 +10,9 @@ std::string TwoOrMoreDigits(std::uint32_t value) {
   return digits.size() < 2 ? "0" + digits : digits;
 }
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char a, char b) { return AsciiUpper(a) == AsciiUpper(b); });
-}
-
 // The counter a name takes, or 0 (never a counter that is searched for) when it takes none.
-std::uint32_t TakenCounter(const std::string& name, const std::string& prefix) {
-  if (!StartsWithIgnoringCase(name, prefix)) return 0;
+std::uint32_t TakenCounter(const std::string& name, const std::string& prefix, LeadBytePredicate isLeadByte) {
+  if (name.size() < prefix.size() || !SamePath(name.substr(0, prefix.size()), prefix, isLeadByte)) return 0;
   const std::string::size_type end = name.find('.', prefix.size());
   const std::string digits = name.substr(prefix.size(), end == std::string::npos ? end : end - prefix.size());
   // More than ten digits do not fit 32 bits; none is what FormatArchiveCounter writes.
@@ -46,9 +37,9 @@ std::string ArchiveFileName(const std::string& folder, const std::string& date, 
 }
 
 std::uint32_t LowestFreeCounter(const std::vector<std::string>& names, const std::string& prefix,
-                                std::uint32_t from) {
+                                std::uint32_t from, LeadBytePredicate isLeadByte) {
   std::set<std::uint32_t> taken;
-  for (const std::string& name : names) taken.insert(TakenCounter(name, prefix));
+  for (const std::string& name : names) taken.insert(TakenCounter(name, prefix, isLeadByte));
   std::uint32_t counter = from;
   while (taken.count(counter) != 0) ++counter;
   return counter;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "classlib/PathText.h"
+
 // "yymmdd": the year modulo 100, the month and the day, two digits each; the
 // parts are never negative (a year from 1601 on, a month and a day of it).
 std::string FormatArchiveDate(int year, int month, int day);
@@ -25,6 +27,6 @@ std::string ArchiveFileName(const std::string& folder, const std::string& date, 
 // names start with: the file-name part of the folder text followed by the date.
 // A name takes a counter when it is the prefix and the counter as
 // FormatArchiveCounter writes it, alone or followed by "." and any extension;
-// letters compare without regard to case, as the file system does.
+// the prefix compares as SamePath does.
 std::uint32_t LowestFreeCounter(const std::vector<std::string>& names, const std::string& prefix,
-                                std::uint32_t from);
+                                std::uint32_t from, LeadBytePredicate isLeadByte);

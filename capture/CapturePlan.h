@@ -21,10 +21,6 @@ struct SettledPicture {
 // - else, when its original exists, the original instead of the copy;
 // - a file already chosen (another monitor's copy of the same original) is not
 //   chosen again.
-// Paths compare as the file system does: letters without regard to case, the
-// second byte of a double-byte character as it is.
+// Paths compare as SamePath does.
 std::vector<std::string> ChooseArchives(const std::vector<SettledPicture>& settled,
                                         const std::vector<std::string>& browserFiles, LeadBytePredicate isLeadByte);
-
-// Two paths name the same file by the comparison above.
-bool SamePath(const std::string& a, const std::string& b, LeadBytePredicate isLeadByte);

@@ -10,6 +10,8 @@ bool IsDelimiter(char c, const char* delimiters) {
   return c != '\0' && std::strchr(delimiters, c) != nullptr;
 }
 
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 }  // namespace
 
 std::string::size_type LastDelimiter(const std::string& text, const char* delimiters,
@@ -44,4 +46,17 @@ std::string ExtractFilePath(const std::string& path, LeadBytePredicate isLeadByt
 std::string ExtractFileName(const std::string& path, LeadBytePredicate isLeadByte) {
   const auto pos = LastDelimiter(path, kPathDelimiters, isLeadByte);
   return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+bool SamePath(const std::string& a, const std::string& b, LeadBytePredicate isLeadByte) {
+  if (a.size() != b.size()) return false;
+  for (std::string::size_type i = 0; i < a.size(); ++i) {
+    if (isLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+    } else if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
+      return false;
+    }
+  }
+  return true;
 }

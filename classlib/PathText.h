@@ -26,3 +26,8 @@ std::string ExtractFilePath(const std::string& path, LeadBytePredicate isLeadByt
 
 // Everything after the last "\" or ":"; the whole path when there is none.
 std::string ExtractFileName(const std::string& path, LeadBytePredicate isLeadByte);
+
+// Two paths name the same file as the file system compares names: letters
+// without regard to case, a double-byte character byte for byte (its second
+// byte may have a letter's code and still is no letter).
+bool SamePath(const std::string& a, const std::string& b, LeadBytePredicate isLeadByte);

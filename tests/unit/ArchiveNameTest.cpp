@@ -53,6 +53,9 @@ TEST(ArchiveName_ArchiveFileName, TakesTheExtensionOfTheFormat) {
   EXPECT_EQ(ArchiveFileName("C:\\Wall\\", "020416", 100, ".webp"), "C:\\Wall\\020416100.webp");
 }
 
+// Lead bytes of code page 932 (Shift-JIS).
+bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
 TEST(ArchiveName_LowestFreeCounter, IsSharedByAllExtensionsOfTheDay) {
   struct Case {
     const char* what;
@@ -74,11 +77,14 @@ TEST(ArchiveName_LowestFreeCounter, IsSharedByAllExtensionsOfTheDay) {
       {"from on a taken counter", {"02041603.bmp", "02041604.gif"}, "020416", 3, 5},
       {"the folder's last part leads the prefix", {"Wall02041601.jpg", "02041602.jpg"}, "Wall020416", 1, 2},
       {"letters compare without case", {"WALL02041601.jpg"}, "wall020416", 1, 2},
+      // "ツ" (0x83 0x61) and "ア" (0x83 0x41): the second byte of a double-byte
+      // character is no letter, so folding it would join two different folders.
+      {"double-byte characters compare exactly", {"\x83\x61" "02041601.jpg"}, "\x83\x41" "020416", 1, 1},
       {"counters beyond 32 bits take nothing", {"02041699999999999.jpg", "0204164294967296.bmp"}, "020416", 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(LowestFreeCounter(c.names, c.prefix, c.from), c.expected);
+    EXPECT_EQ(LowestFreeCounter(c.names, c.prefix, c.from, IsCp932LeadByte), c.expected);
   }
 }
 

@@ -9,15 +9,6 @@ namespace {
 
 bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
-TEST(CapturePlan_SamePath, IgnoresTheCaseOfLettersButNotOfDoubleByteCharacters) {
-  EXPECT_TRUE(SamePath("C:\\Users\\A\\x.JPG", "c:\\users\\a\\X.jpg", IsCp932LeadByte));
-  EXPECT_FALSE(SamePath("C:\\a.jpg", "C:\\a.jpeg", IsCp932LeadByte));
-  EXPECT_FALSE(SamePath("C:\\a.jpg", "C:\\b.jpg", IsCp932LeadByte));
-  // 0x82 0x61 and 0x82 0x41 are two different characters; folding the trail byte would join them.
-  EXPECT_FALSE(SamePath("C:\\\x82\x61.jpg", "C:\\\x82\x41.jpg", IsCp932LeadByte));
-  EXPECT_TRUE(SamePath("C:\\\x95\x5C\\a.jpg", "c:\\\x95\x5C\\A.JPG", IsCp932LeadByte));
-}
-
 TEST(CapturePlan_ChooseArchives, PrefersTheOriginalAndArchivesEachPictureOnce) {
   const std::string themes = "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\";
   const std::string copy = themes + "TranscodedWallpaper";

@@ -130,4 +130,13 @@ TEST(PathText_LeadBytePredicate, DecidesWhatCounts) {
   EXPECT_EQ(ExtractFileName("C:\\" + kHyou + "a.bmp", noLeadBytes), "a.bmp");
 }
 
+TEST(PathText_SamePath, IgnoresTheCaseOfLettersButNotOfDoubleByteCharacters) {
+  EXPECT_TRUE(SamePath("C:\\Users\\A\\x.JPG", "c:\\users\\a\\X.jpg", IsCp932LeadByte));
+  EXPECT_FALSE(SamePath("C:\\a.jpg", "C:\\a.jpeg", IsCp932LeadByte));
+  EXPECT_FALSE(SamePath("C:\\a.jpg", "C:\\b.jpg", IsCp932LeadByte));
+  // "ツ" (0x83 0x61) and "ア" (0x83 0x41): folding the second byte would join them.
+  EXPECT_FALSE(SamePath("C:\\\x83\x61.jpg", "C:\\\x83\x41.jpg", IsCp932LeadByte));
+  EXPECT_TRUE(SamePath("C:\\" + kHyou + "\\a.jpg", "c:\\" + kHyou + "\\A.JPG", IsCp932LeadByte));
+}
+
 }  // namespace
