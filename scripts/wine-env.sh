@@ -178,7 +178,7 @@ _wine_env_template() {
     fi
     if [ ! -f "$template/.tapestra-template" ]; then
         if [ -n "$kind" ]; then
-            _wine_env_log "building the 32-and-64-bit template prefix (once; about a minute under the emulator)"
+            _wine_env_log "building the 32-and-64-bit template prefix (once; about 30 s)"
         else
             _wine_env_log "building the template prefix (once; about 10 s)"
         fi
