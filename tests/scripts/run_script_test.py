@@ -10,6 +10,7 @@ given through TAPESTRA_RUN_DIR, so a developer's build/run is left alone.
 
     tests/scripts/run_script_test.py [ctrl-c|sigterm ...]   (none: both)
 """
+import contextlib
 import os
 import pty
 import re
@@ -17,6 +18,7 @@ import select
 import shutil
 import signal
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -26,6 +28,7 @@ SETTING_KEYS = ["GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveD
 START_TIMEOUT = 600  # set-up, build and bed on a cold machine
 CAPTURE_TIMEOUT = 60
 END_TIMEOUT = 60
+TEARDOWN_TIMEOUT = 60  # the orderly end (20 s at most), then the bed's teardown (about 30 s at most)
 
 
 class ScriptFailure(Exception):
@@ -37,6 +40,7 @@ class Terminal:
 
     def __init__(self, argv, env):
         self.output = b""
+        self.run_dir = env["TAPESTRA_RUN_DIR"]
         self.pid, self.master = pty.fork()
         if self.pid == 0:
             try:
@@ -98,13 +102,31 @@ class Terminal:
         # into SIGINT for the whole foreground process group.
         os.write(self.master, b"\x03")
 
-    def finish(self, seconds):
+    def run_until_ended(self, seconds):
         deadline = time.monotonic() + seconds
         while self.status is None and time.monotonic() < deadline:
             self.pump(min(1.0, deadline - time.monotonic()))
-        if self.status is None:
-            os.kill(self.pid, signal.SIGKILL)
-            self.reap(10)
+        return self.status is not None
+
+    def stop(self):
+        """Ends the script without leaving its run behind. SIGTERM lets it end
+        Tapestra and tear its Wine bed down; only when that takes too long is it
+        killed, with what it started, and then the bed (wineserver, the Wine
+        processes and Xvfb live in sessions of their own) is torn down here."""
+        if self.status is not None:
+            return
+        os.kill(self.pid, signal.SIGTERM)
+        if self.run_until_ended(TEARDOWN_TIMEOUT):
+            return
+        # The script leads its own session and process group (pty.fork).
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(self.pid, signal.SIGKILL)
+        self.reap(10)
+        tear_down_beds(self.run_dir)
+
+    def finish(self, seconds):
+        if not self.run_until_ended(seconds):
+            self.stop()
             raise ScriptFailure(f"the script did not end within {seconds} s")
         # What the script printed after it ended.
         while True:
@@ -120,6 +142,34 @@ class Terminal:
             self.output += chunk
         os.close(self.master)
         return os.waitstatus_to_exitcode(self.status)
+
+
+def tear_down_beds(run_dir):
+    """Tears down the Wine bed that a killed run of the script on `run_dir`
+    left, found by the environment its processes inherited from the script,
+    with the bed's own teardown."""
+    beds = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                env = dict(entry.decode("utf-8", "replace").partition("=")[::2]
+                           for entry in environ.read().split(b"\0") if entry)
+            with open(f"/proc/{pid}/comm") as comm:
+                name = comm.read().strip()
+        except OSError:  # ended meanwhile, or not ours
+            continue
+        if env.get("TAPESTRA_RUN_DIR") != run_dir or "WINE_ENV_RUN_DIR" not in env:
+            continue
+        # Empty unless found: never a WINEPREFIX that this test itself runs with.
+        bed = beds.setdefault(env["WINE_ENV_RUN_DIR"], {"WINEPREFIX": "", "WINE_ENV_XVFB_PID": ""})
+        if name == "Xvfb":
+            bed["WINE_ENV_XVFB_PID"] = pid
+        if "WINEPREFIX" in env:
+            bed["WINEPREFIX"] = env["WINEPREFIX"]
+    for bed_dir, variables in beds.items():
+        subprocess.run(["bash", "-c", ". scripts/wine-env.sh && wine_env_teardown"], cwd=ROOT,
+                       env=dict(os.environ, WINE_ENV_RUN_DIR=bed_dir, **variables),
+                       stdin=subprocess.DEVNULL, timeout=TEARDOWN_TIMEOUT, check=False)
 
 
 def bitmap(width=8, height=8):
@@ -185,9 +235,7 @@ def run_case(how, scratch):
             os.kill(terminal.pid, signal.SIGTERM)
         code = terminal.finish(END_TIMEOUT)
     except BaseException:
-        if terminal.status is None:
-            os.kill(terminal.pid, signal.SIGKILL)
-            terminal.reap(10)
+        terminal.stop()
         sys.stderr.write(terminal.text())
         raise
 
