@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""scripts/run.sh as a developer uses it: started in a terminal, a capture made,
-then ended with Ctrl-C typed into that terminal, or with SIGTERM sent to the
-script. Either way Tapestra must end the orderly way and write all six keys of
-its settings, and the script must say so only when it happened.
+"""scripts/run.sh as a developer uses it: started in a terminal, a bitmap copied
+to the browser's file and a JPEG to Windows' copy of the desktop background that
+it prints, both archived, then ended with Ctrl-C typed into that terminal, or
+with SIGTERM sent to the script. Either way Tapestra must end the orderly way
+and write all six keys of its settings, and the script must say so only when it
+happened.
 
 Each case runs the script under a pseudo-terminal of its own (the script is the
 terminal's foreground process group, as in a shell) on a scratch run folder
@@ -24,6 +26,7 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+JPEG = os.path.join(ROOT, "tests", "win", "fixtures", "quadrants.jpg")
 SETTING_KEYS = ["GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveDir"]
 START_TIMEOUT = 600  # set-up, build and bed on a cold machine
 CAPTURE_TIMEOUT = 60
@@ -183,6 +186,22 @@ def bitmap(width=8, height=8):
     return header + info + rows
 
 
+def copy_and_wait_archived(terminal, picture, target, archive, scratch):
+    """Puts `picture` at `target` in one step and waits until the archive holds it."""
+    staged = os.path.join(scratch, "staged")
+    with open(staged, "wb") as out:
+        out.write(picture)
+    os.replace(staged, target)
+    deadline = time.monotonic() + CAPTURE_TIMEOUT
+    while time.monotonic() < deadline:
+        terminal.pump(0.5)
+        for name in os.listdir(archive):
+            with open(os.path.join(archive, name), "rb") as copy:
+                if copy.read() == picture:
+                    return
+    raise ScriptFailure(f"the picture copied to {target} was never archived")
+
+
 def read_settings(path):
     if not os.path.exists(path):
         return None
@@ -209,24 +228,16 @@ def run_case(how, scratch):
     terminal = Terminal(["bash", "scripts/run.sh"], env)
     try:
         watched = terminal.wait_for(r"Watched file:\s+(.+?\.bmp)\r?\n", START_TIMEOUT).group(1)
+        desktop = terminal.wait_for(r"Desktop copy:\s+(.+?)\r?\n", 10).group(1)
         archive = terminal.wait_for(r"Archive folder:\s+(.+?)\r?\n", 10).group(1).rstrip("/")
         terminal.wait_for(r"Ctrl-C ends Tapestra", 10)
         if os.path.realpath(archive) != os.path.realpath(os.path.join(run_dir, "archive")):
             raise ScriptFailure(f"the archive folder {archive} is not in the run folder {run_dir}")
 
-        picture = bitmap()
-        with open(watched + ".tmp", "wb") as out:
-            out.write(picture)
-        os.replace(watched + ".tmp", watched)
-        deadline = time.monotonic() + CAPTURE_TIMEOUT
-        archived = []
-        while not archived and time.monotonic() < deadline:
-            terminal.pump(0.5)
-            archived = [name for name in os.listdir(archive)
-                        if os.path.getsize(os.path.join(archive, name)) == len(picture)]
-        if not archived:
-            raise ScriptFailure("the copied bitmap was never archived")
-        # The notice is up now; give the watcher a moment to settle after its capture.
+        copy_and_wait_archived(terminal, bitmap(), watched, archive, scratch)
+        with open(JPEG, "rb") as jpeg:
+            copy_and_wait_archived(terminal, jpeg.read(), desktop, archive, scratch)
+        # The notice is up now; give the watchers a moment to settle after their captures.
         terminal.pump(2)
 
         if how == "ctrl-c":
@@ -266,7 +277,7 @@ def main():
         started = time.monotonic()
         try:
             run_case(how, scratch)
-            print(f"ok   run.sh ended by {how}: option.ini holds the six keys "
+            print(f"ok   run.sh ended by {how}: both pictures archived, option.ini holds the six keys "
                   f"({time.monotonic() - started:.0f} s)")
         except ScriptFailure as failure:
             failed += 1
