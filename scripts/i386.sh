@@ -16,8 +16,9 @@
 #   (QEMU_RESERVED_VA), and noreplace.c, preloaded into the 32-bit processes,
 #   answers Wine's reservations beyond that at once (see there).
 #
-# The command sees WINE_ENV_I386=1, which makes scripts/wine-env.sh use a
-# template prefix booted with the 32-bit half.
+# The command sees WINE_ENV_WINE32, the path of Wine's 32-bit loader, which
+# makes scripts/wine-env.sh use a template prefix booted by it, with the
+# 32-bit half.
 set -euo pipefail
 
 if [ "${1:-}" != -- ] || [ $# -lt 2 ]; then
@@ -26,13 +27,13 @@ if [ "${1:-}" != -- ] || [ $# -lt 2 ]; then
 fi
 shift
 root=$(cd "$(dirname "$0")/.." && pwd)
-export WINE_ENV_I386=1
 
 wine32=$(dpkg -L wine32 2>/dev/null | grep 'wine/wine$' | head -n 1) || true
 if [ -z "$wine32" ] || [ ! -x "$wine32" ]; then
   echo "i386: Wine's 32-bit loader was not found (is wine32:i386 installed? see scripts/setup.sh)" >&2
   exit 1
 fi
+export WINE_ENV_WINE32="$wine32"
 
 if "$wine32" --version </dev/null >/dev/null 2>&1; then
   exec "$@"
@@ -46,16 +47,22 @@ fi
 
 # The preloaded library, for both word sizes: the dynamic loader picks the
 # folder by $LIB, and the 64-bit one is empty, so 64-bit processes load it quietly.
+# Each is built under a name of this run's own and then renamed into place,
+# so that another run starting meanwhile loads either the old or the new one,
+# never a half-written one.
 preload="$root/build/i386-preload"
-if [ ! -f "$preload/lib/i386-linux-gnu/libtapestra-noreplace.so" ] ||
-  [ "$root/scripts/i386/noreplace.c" -nt "$preload/lib/i386-linux-gnu/libtapestra-noreplace.so" ]; then
+library=libtapestra-noreplace.so
+if [ ! -f "$preload/lib/i386-linux-gnu/$library" ] ||
+  [ "$root/scripts/i386/noreplace.c" -nt "$preload/lib/i386-linux-gnu/$library" ]; then
   mkdir -p "$preload/lib/i386-linux-gnu" "$preload/lib/x86_64-linux-gnu"
+  gcc -O2 -fPIC -shared -nostdlib -o "$preload/lib/x86_64-linux-gnu/$library.$$" -x c /dev/null
+  mv -f "$preload/lib/x86_64-linux-gnu/$library.$$" "$preload/lib/x86_64-linux-gnu/$library"
   gcc -m32 -O2 -Wall -Wextra -Wpedantic -Werror -fPIC -shared -nostdlib \
-    -o "$preload/lib/i386-linux-gnu/libtapestra-noreplace.so" "$root/scripts/i386/noreplace.c"
-  gcc -O2 -fPIC -shared -nostdlib -o "$preload/lib/x86_64-linux-gnu/libtapestra-noreplace.so" -x c /dev/null
+    -o "$preload/lib/i386-linux-gnu/$library.$$" "$root/scripts/i386/noreplace.c"
+  mv -f "$preload/lib/i386-linux-gnu/$library.$$" "$preload/lib/i386-linux-gnu/$library"
 fi
 export QEMU_RESERVED_VA=0x90000000
-export LD_PRELOAD="$preload/\$LIB/libtapestra-noreplace.so${LD_PRELOAD:+ $LD_PRELOAD}"
+export LD_PRELOAD="$preload/\$LIB/$library${LD_PRELOAD:+ $LD_PRELOAD}"
 
 magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
@@ -77,10 +84,14 @@ private_binfmt_works() {
     sh -c 'mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc' </dev/null >/dev/null 2>&1
 }
 
+# In the private namespace binfmt_misc is mounted afresh, the namespace's own
+# instance, before register() looks: the mount table copied from the machine
+# may show the machine's instance mounted there already.
 if private_binfmt_works; then
   export -f register
   export registration
-  exec unshare --user --map-root-user --mount --fork bash -c 'register && exec "$@"' i386 "$@"
+  exec unshare --user --map-root-user --mount --fork \
+    bash -c 'mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc && register && exec "$@"' i386 "$@"
 fi
 
 echo "i386: no binfmt_misc of its own here; registering $emulator for i386 programs on this machine" >&2

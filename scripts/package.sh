@@ -8,15 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The resource script that holds the version record, wherever it lies.
-version_rc=""
-for candidate in resources/Tapestra.rc app/Tapestra.rc; do
-  [ -f "$candidate" ] && { version_rc=$candidate; break; }
-done
-if [ -z "$version_rc" ]; then
-  echo "package: no Tapestra.rc in resources/ or app/" >&2
-  exit 1
-fi
+version_rc=resources/Tapestra.rc
 version=$(sed -n 's/^[[:space:]]*FILEVERSION[[:space:]]*\([0-9]*\)[[:space:]]*,[[:space:]]*\([0-9]*\)[[:space:]]*,[[:space:]]*\([0-9]*\)[[:space:]]*,[[:space:]]*\([0-9]*\).*/\1.\2.\3.\4/p' \
   "$version_rc" | head -n 1)
 if [ -z "$version" ]; then

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tapestra and runs it under Wine: on your X
 # display when there is one, else on a private Xvfb display. It prints where the
-# browser's wallpaper file lies and where the archive goes; copy a bitmap to the
-# first and watch it archived in the second. Ctrl-C ends Tapestra the orderly way
-# (the session-end messages, so option.ini is written), then the Wine bed.
+# browser's wallpaper file and Windows' copy of the desktop background lie and
+# where the archive goes; copy a bitmap to the first or a JPEG to the second and
+# watch it archived in the third. Ctrl-C ends Tapestra the orderly way (the
+# session-end messages, so option.ini is written), then the Wine bed.
 #
 # Tapestra itself, its option.ini and the archive live in build/run/ (or in the
 # folder TAPESTRA_RUN_DIR names) and carry over from one run to the next; the
@@ -31,17 +32,39 @@ if [ ! -f "$install/option.ini" ]; then
     >"$install/option.ini"
 fi
 
-# The browser's folder in this prefix's roaming application data.
+# The browser's folder and Windows' Themes folder in this prefix's roaming
+# application data; Tapestra watches the Themes folder only where it exists
+# when it starts.
 roaming="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming"
 browser="$roaming/Microsoft/Internet Explorer"
-mkdir -p "$browser"
+themes="$roaming/Microsoft/Windows/Themes"
+mkdir -p "$browser" "$themes"
 
 cat <<INFO
 Tapestra is running (display $DISPLAY).
   Watched file:   $browser/Internet Explorer 壁紙.bmp
+  Desktop copy:   $themes/TranscodedWallpaper
   Archive folder: $install/archive/
-Copy a .bmp file to the watched file to see it archived; Ctrl-C ends Tapestra.
+Copy a .bmp file to the watched file or a JPEG to the desktop copy to see it
+archived; Ctrl-C ends Tapestra.
 INFO
+
+# Tapestra writes option.ini only as it ends, and Wine rewrites the file only
+# where a value changed: a file that changed during the run was written.
+ini_state() {
+  stat -c %y "$install/option.ini"
+  cksum <"$install/option.ini"
+}
+ini_before=$(ini_state)
+
+# Says whether Tapestra, which has ended, wrote option.ini.
+report_settings() {
+  if [ "$(ini_state)" != "$ini_before" ]; then
+    echo "Tapestra ended; settings written to $install/option.ini"
+  else
+    echo "Tapestra ended; $install/option.ini was not written (no setting changed, or writing it failed)"
+  fi
+}
 
 # Tapestra, like the X server and Wine's services, in a session of its own:
 # a Ctrl-C typed in this terminal reaches this script alone, which then ends
@@ -67,7 +90,7 @@ stop() {
   # writes option.ini while it answers them, and wineboot waits for the answers.
   "$WINE64" wineboot -e </dev/null >"$WINE_ENV_RUN_DIR/wineboot-end.log" 2>&1 || true
   if app_ended_within 20; then
-    echo "Tapestra ended; settings written to $install/option.ini"
+    report_settings
     exit 0
   fi
   kill "$app" 2>/dev/null || true
@@ -77,9 +100,9 @@ stop() {
 trap stop INT TERM
 status=0
 wait "$app" || status=$?
-# Ended from its own menu: it wrote option.ini itself, unless it failed.
+# Ended from its own menu.
 if [ "$status" -eq 0 ]; then
-  echo "Tapestra ended; settings written to $install/option.ini"
+  report_settings
 else
   echo "Tapestra ended with status $status (see $install/tapestra.log)" >&2
   exit "$status"

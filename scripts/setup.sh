@@ -4,9 +4,9 @@
 #
 # The 32-bit product runs under Wine's 32-bit half (wine32, from Debian's i386
 # architecture). Where the kernel cannot execute 32-bit code itself, the i386
-# programs run under the processor emulator of qemu-user-static; the beds of
-# scripts/wine-env.sh register it for themselves (see there), so nothing here
-# changes how the machine runs programs.
+# programs run under the processor emulator of qemu-user-static, which
+# scripts/i386.sh registers for the command it runs alone where it can (see
+# there), so nothing here changes how the machine runs programs.
 set -euo pipefail
 
 packages=(

@@ -156,18 +156,14 @@ _wine_env_server_dir() {
 
 # Builds the template prefix once: a booted prefix whose user folders are
 # plain folders rather than links into the HOME that booted it. Inside
-# scripts/i386.sh (WINE_ENV_I386=1) it is a template of its own, booted by the
-# 32-bit loader so that its 32-bit half (syswow64) is set up as well; a prefix
-# booted without it runs no 32-bit program.
+# scripts/i386.sh, which names Wine's 32-bit loader in WINE_ENV_WINE32, it is a
+# template of its own, booted by that loader so that its 32-bit half (syswow64)
+# is set up as well; a prefix booted without it runs no 32-bit program.
 _wine_env_template() {
     local cache="$1" version template lock_fd work user server_dir boot_loader="$WINE64" kind=""
     version=$(dpkg-query -W -f='${Version}' wine64 2>/dev/null | tr -c 'A-Za-z0-9.+-' '_')
-    if [ "${WINE_ENV_I386:-}" = 1 ]; then
-        boot_loader=$(dpkg -L wine32 2>/dev/null | grep 'wine/wine$' | head -n 1) || true
-        if [ -z "$boot_loader" ]; then
-            _wine_env_log "Wine's 32-bit loader was not found (is wine32:i386 installed?)"
-            return 1
-        fi
+    if [ -n "${WINE_ENV_WINE32:-}" ]; then
+        boot_loader="$WINE_ENV_WINE32"
         kind=-wow64
     fi
     template="$cache/prefix-$version$kind"
@@ -182,7 +178,7 @@ _wine_env_template() {
     fi
     if [ ! -f "$template/.tapestra-template" ]; then
         if [ -n "$kind" ]; then
-            _wine_env_log "building the 32-and-64-bit template prefix (once; about a minute under the emulator)"
+            _wine_env_log "building the 32-and-64-bit template prefix (once; about 30 s)"
         else
             _wine_env_log "building the template prefix (once; about 10 s)"
         fi

@@ -11,8 +11,8 @@ zip_file=$(bash scripts/package.sh)
 name=${zip_file##*/}
 [[ "$name" =~ ^Tapestra-([0-9]+\.[0-9]+\.[0-9]+\.[0-9]+)\.zip$ ]] || fail "unexpected name $name"
 version=${BASH_REMATCH[1]}
-rc_version=$(grep -h -m1 '^[[:space:]]*FILEVERSION' resources/Tapestra.rc app/Tapestra.rc 2>/dev/null |
-  sed 's/FILEVERSION//; s/[[:space:]]//g; s/,/./g') || true
+rc_version=$(grep -m1 '^[[:space:]]*FILEVERSION' resources/Tapestra.rc |
+  sed 's/FILEVERSION//; s/[[:space:]]//g; s/,/./g') || fail "resources/Tapestra.rc has no FILEVERSION"
 [ "$version" = "$rc_version" ] || fail "$name does not carry the version record's FILEVERSION $rc_version"
 
 listing=$(unzip -Z1 "$zip_file" | sort | tr '\n' ' ')
@@ -33,5 +33,8 @@ text=$(iconv -f CP932 -t UTF-8 "$readme") || fail "README.txt is not code page 9
 for must in "$version" option.ini shell:startup アンインストール; do
   grep -qF -- "$must" <<<"$text" || fail "README.txt does not mention '$must'"
 done
-grep -q $'\r$' "$readme" || fail "README.txt has no CRLF line ends"
+if bad=$(grep -n -m1 -v $'\r$' "$readme"); then
+  fail "README.txt line ${bad%%:*} does not end in CR LF"
+fi
+[ -z "$(tail -c 1 "$readme" | tr -d '\n')" ] || fail "README.txt's last line does not end in CR LF"
 echo "ok   package: $name holds the 32-bit Tapestra.exe ($format) and README.txt"

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""scripts/run.sh as a developer uses it: started in a terminal, a capture made,
-then ended with Ctrl-C typed into that terminal, or with SIGTERM sent to the
-script. Either way Tapestra must end the orderly way and write all six keys of
-its settings, and the script must say so only when it happened.
+"""scripts/run.sh as a developer uses it: started in a terminal, a bitmap copied
+to the browser's file and a JPEG to Windows' copy of the desktop background that
+it prints, both archived, then ended with Ctrl-C typed into that terminal, or
+with SIGTERM sent to the script. Either way Tapestra must end the orderly way
+and write all six keys of its settings, and the script must say so only when it
+happened.
 
 Each case runs the script under a pseudo-terminal of its own (the script is the
 terminal's foreground process group, as in a shell) on a scratch run folder
@@ -10,6 +12,7 @@ given through TAPESTRA_RUN_DIR, so a developer's build/run is left alone.
 
     tests/scripts/run_script_test.py [ctrl-c|sigterm ...]   (none: both)
 """
+import contextlib
 import os
 import pty
 import re
@@ -17,15 +20,18 @@ import select
 import shutil
 import signal
 import struct
+import subprocess
 import sys
 import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+JPEG = os.path.join(ROOT, "tests", "win", "fixtures", "quadrants.jpg")
 SETTING_KEYS = ["GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveDir"]
 START_TIMEOUT = 600  # set-up, build and bed on a cold machine
 CAPTURE_TIMEOUT = 60
 END_TIMEOUT = 60
+TEARDOWN_TIMEOUT = 60  # the orderly end (20 s at most), then the bed's teardown (about 30 s at most)
 
 
 class ScriptFailure(Exception):
@@ -37,6 +43,7 @@ class Terminal:
 
     def __init__(self, argv, env):
         self.output = b""
+        self.run_dir = env["TAPESTRA_RUN_DIR"]
         self.pid, self.master = pty.fork()
         if self.pid == 0:
             try:
@@ -98,13 +105,31 @@ class Terminal:
         # into SIGINT for the whole foreground process group.
         os.write(self.master, b"\x03")
 
-    def finish(self, seconds):
+    def run_until_ended(self, seconds):
         deadline = time.monotonic() + seconds
         while self.status is None and time.monotonic() < deadline:
             self.pump(min(1.0, deadline - time.monotonic()))
-        if self.status is None:
-            os.kill(self.pid, signal.SIGKILL)
-            self.reap(10)
+        return self.status is not None
+
+    def stop(self):
+        """Ends the script without leaving its run behind. SIGTERM lets it end
+        Tapestra and tear its Wine bed down; only when that takes too long is it
+        killed, with what it started, and then the bed (wineserver, the Wine
+        processes and Xvfb live in sessions of their own) is torn down here."""
+        if self.status is not None:
+            return
+        os.kill(self.pid, signal.SIGTERM)
+        if self.run_until_ended(TEARDOWN_TIMEOUT):
+            return
+        # The script leads its own session and process group (pty.fork).
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(self.pid, signal.SIGKILL)
+        self.reap(10)
+        tear_down_beds(self.run_dir)
+
+    def finish(self, seconds):
+        if not self.run_until_ended(seconds):
+            self.stop()
             raise ScriptFailure(f"the script did not end within {seconds} s")
         # What the script printed after it ended.
         while True:
@@ -122,6 +147,34 @@ class Terminal:
         return os.waitstatus_to_exitcode(self.status)
 
 
+def tear_down_beds(run_dir):
+    """Tears down the Wine bed that a killed run of the script on `run_dir`
+    left, found by the environment its processes inherited from the script,
+    with the bed's own teardown."""
+    beds = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                env = dict(entry.decode("utf-8", "replace").partition("=")[::2]
+                           for entry in environ.read().split(b"\0") if entry)
+            with open(f"/proc/{pid}/comm") as comm:
+                name = comm.read().strip()
+        except OSError:  # ended meanwhile, or not ours
+            continue
+        if env.get("TAPESTRA_RUN_DIR") != run_dir or "WINE_ENV_RUN_DIR" not in env:
+            continue
+        # Empty unless found: never a WINEPREFIX that this test itself runs with.
+        bed = beds.setdefault(env["WINE_ENV_RUN_DIR"], {"WINEPREFIX": "", "WINE_ENV_XVFB_PID": ""})
+        if name == "Xvfb":
+            bed["WINE_ENV_XVFB_PID"] = pid
+        if "WINEPREFIX" in env:
+            bed["WINEPREFIX"] = env["WINEPREFIX"]
+    for bed_dir, variables in beds.items():
+        subprocess.run(["bash", "-c", ". scripts/wine-env.sh && wine_env_teardown"], cwd=ROOT,
+                       env=dict(os.environ, WINE_ENV_RUN_DIR=bed_dir, **variables),
+                       stdin=subprocess.DEVNULL, timeout=TEARDOWN_TIMEOUT, check=False)
+
+
 def bitmap(width=8, height=8):
     """A 24-bit bottom-up bitmap file with a pattern of colours."""
     stride = (width * 3 + 3) & ~3
@@ -131,6 +184,22 @@ def bitmap(width=8, height=8):
     header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
     return header + info + rows
+
+
+def copy_and_wait_archived(terminal, picture, target, archive, scratch):
+    """Puts `picture` at `target` in one step and waits until the archive holds it."""
+    staged = os.path.join(scratch, "staged")
+    with open(staged, "wb") as out:
+        out.write(picture)
+    os.replace(staged, target)
+    deadline = time.monotonic() + CAPTURE_TIMEOUT
+    while time.monotonic() < deadline:
+        terminal.pump(0.5)
+        for name in os.listdir(archive):
+            with open(os.path.join(archive, name), "rb") as copy:
+                if copy.read() == picture:
+                    return
+    raise ScriptFailure(f"the picture copied to {target} was never archived")
 
 
 def read_settings(path):
@@ -159,24 +228,16 @@ def run_case(how, scratch):
     terminal = Terminal(["bash", "scripts/run.sh"], env)
     try:
         watched = terminal.wait_for(r"Watched file:\s+(.+?\.bmp)\r?\n", START_TIMEOUT).group(1)
+        desktop = terminal.wait_for(r"Desktop copy:\s+(.+?)\r?\n", 10).group(1)
         archive = terminal.wait_for(r"Archive folder:\s+(.+?)\r?\n", 10).group(1).rstrip("/")
         terminal.wait_for(r"Ctrl-C ends Tapestra", 10)
         if os.path.realpath(archive) != os.path.realpath(os.path.join(run_dir, "archive")):
             raise ScriptFailure(f"the archive folder {archive} is not in the run folder {run_dir}")
 
-        picture = bitmap()
-        with open(watched + ".tmp", "wb") as out:
-            out.write(picture)
-        os.replace(watched + ".tmp", watched)
-        deadline = time.monotonic() + CAPTURE_TIMEOUT
-        archived = []
-        while not archived and time.monotonic() < deadline:
-            terminal.pump(0.5)
-            archived = [name for name in os.listdir(archive)
-                        if os.path.getsize(os.path.join(archive, name)) == len(picture)]
-        if not archived:
-            raise ScriptFailure("the copied bitmap was never archived")
-        # The notice is up now; give the watcher a moment to settle after its capture.
+        copy_and_wait_archived(terminal, bitmap(), watched, archive, scratch)
+        with open(JPEG, "rb") as jpeg:
+            copy_and_wait_archived(terminal, jpeg.read(), desktop, archive, scratch)
+        # The notice is up now; give the watchers a moment to settle after their captures.
         terminal.pump(2)
 
         if how == "ctrl-c":
@@ -185,9 +246,7 @@ def run_case(how, scratch):
             os.kill(terminal.pid, signal.SIGTERM)
         code = terminal.finish(END_TIMEOUT)
     except BaseException:
-        if terminal.status is None:
-            os.kill(terminal.pid, signal.SIGKILL)
-            terminal.reap(10)
+        terminal.stop()
         sys.stderr.write(terminal.text())
         raise
 
@@ -218,7 +277,7 @@ def main():
         started = time.monotonic()
         try:
             run_case(how, scratch)
-            print(f"ok   run.sh ended by {how}: option.ini holds the six keys "
+            print(f"ok   run.sh ended by {how}: both pictures archived, option.ini holds the six keys "
                   f"({time.monotonic() - started:.0f} s)")
         except ScriptFailure as failure:
             failed += 1
