@@ -29,8 +29,6 @@ using namespace testsupport;
 
 namespace {
 
-constexpr DWORD kNothingHappens = 700;
-
 // The resource ids of the program file.
 constexpr WORD kApplicationIcon = 1;
 constexpr WORD kAboutPicture = 200;

@@ -22,12 +22,14 @@ using testsupport::kCaptureTimeout;
 using testsupport::kExitTimeout;
 using testsupport::kStartTimeout;
 
-// Long enough for two ticks to pass.
-constexpr DWORD kTwoTicks = 2500;
-
 // The caption of the application's default error box.
 constexpr char kDefaultErrorCaption[] = "Tapestra";
 constexpr char kWarningCaption[] = "警告";
+// The start-up error when none of the watched sources' folders exists; the
+// program ends once it is answered.
+constexpr char kErrorCaption[] = "エラー";
+constexpr char kNoBrowserText[] =
+    "この環境では、このソフトをご使用いただけません。\r\n\r\n詳細：IEのAppDataが見つかりません。";
 
 struct TestWallpaper {
   std::vector<std::uint8_t> bytes;

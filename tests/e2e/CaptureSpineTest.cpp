@@ -35,14 +35,7 @@ using namespace testsupport;
 
 namespace {
 
-// Watching a run for this long covers the first poll and two more ticks.
-constexpr DWORD kQuietTime = 2500;
-constexpr DWORD kOneTickAndMore = 1500;
-
 constexpr char kWarningText[] = "壁紙保存ディレクトリの設定を初期化します。";
-constexpr char kErrorCaption[] = "エラー";
-constexpr char kNoBrowserText[] =
-    "この環境では、このソフトをご使用いただけません。\r\n\r\n詳細：IEのAppDataが見つかりません。";
 
 constexpr char kGeneral[] = "General";
 const std::vector<std::string> kSettingKeys = {"GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveDir"};
@@ -200,7 +193,8 @@ TEST_F(E2e_CaptureSpine, SecondRunWithoutChangeArchivesNothingAndDoesNotWarn) {
   AppProcess app = tapestra_.Start();
   ASSERT_TRUE(WaitUntil([&] { return MainForm(app) != nullptr; }, kStartTimeout)) << "no main form";
   ASSERT_TRUE(app.WaitUntilIdle(kStartTimeout));
-  ::Sleep(kQuietTime);
+  // The first poll and two more ticks.
+  ::Sleep(kTwoTicks);
   EXPECT_EQ(VisibleBoxes(app), "(nothing)");
   EXPECT_EQ(ListFiles(MyPicturesFolder()), std::vector<std::string>{TodayArchiveName(1)});
   // With nothing captured the main form stays hidden, its caption bar removed,

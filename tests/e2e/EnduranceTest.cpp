@@ -23,6 +23,7 @@
 
 #include "support/Files.h"
 #include "support/ProcessResources.h"
+#include "support/Timeouts.h"
 #include "support/UserFolders.h"
 
 namespace e2e {
@@ -36,8 +37,6 @@ constexpr int kDefaultCaptures = 30;
 // that then stay as they are.
 constexpr int kWarmUpCaptures = 5;
 constexpr int kHideEvery = 10;
-// The notice hides on the third tick after a capture.
-constexpr DWORD kHideTimeout = 5000;
 // Memory the heap may take on without a leak: a leak of one preview picture a
 // capture (123 x 91 pixels, 44 KB) over even 25 captures is four times this.
 constexpr std::uint64_t kMemoryTolerance = 256 * 1024;
@@ -65,10 +64,10 @@ class E2e_Endurance : public ::testing::Test {
 };
 
 ::testing::AssertionResult Hidden(const AppProcess& app) {
-  if (WaitUntil([&] { return !::IsWindowVisible(MainForm(app)); }, kHideTimeout)) {
+  if (WaitUntil([&] { return !::IsWindowVisible(MainForm(app)); }, kNoticeHideTimeout)) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "the notice is still shown " << kHideTimeout << " ms after a capture";
+  return ::testing::AssertionFailure() << "the notice is still shown " << kNoticeHideTimeout << " ms after a capture";
 }
 
 TEST_F(E2e_Endurance, CapturesAndNoticesLeaveTheProgramsResourcesAsTheyWere) {

@@ -1,15 +1,11 @@
 #include "Harness.h"
 
-#include <cstdio>
-
 #include "support/Files.h"
 #include "support/HarnessError.h"
 
 namespace e2e {
 
 using namespace testsupport;
-
-namespace {
 
 std::string TestExecutableFolder() {
   char path[MAX_PATH + 1] = {};
@@ -18,6 +14,8 @@ std::string TestExecutableFolder() {
   std::string folder(path, length);
   return folder.substr(0, folder.find_last_of('\\') + 1);
 }
+
+namespace {
 
 // The build under test: the one TAPESTRA_E2E_EXE names (a Windows path, such as
 // the 32-bit build's), else the one beside the test executable.
@@ -48,15 +46,6 @@ void CloseMainForm(const AppProcess& app) {
   HWND form = MainForm(app);
   if (!form) throw HarnessError("Tapestra has no main form to close");
   ::PostMessageA(form, WM_CLOSE, 0, 0);
-}
-
-std::string TodayArchiveName(int counter, const char* extension) {
-  SYSTEMTIME today{};
-  ::GetLocalTime(&today);
-  char name[32] = {};
-  std::snprintf(name, sizeof name, "%02d%02d%02d%02d%s", today.wYear % 100, today.wMonth, today.wDay, counter,
-                extension);
-  return name;
 }
 
 }  // namespace e2e

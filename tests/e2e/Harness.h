@@ -10,6 +10,7 @@
 
 #include "AppProcess.h"
 
+#include "support/ArchiveName.h"
 #include "support/TempFolder.h"
 
 namespace e2e {
@@ -42,8 +43,9 @@ HWND MainForm(const AppProcess& app);
 // Throws HarnessError when the program has no main form.
 void CloseMainForm(const AppProcess& app);
 
-// The archive name of capture number `counter` of today, local time: yymmddNN
-// and the extension, such as ".bmp".
-std::string TodayArchiveName(int counter, const char* extension = ".bmp");
+using testsupport::TodayArchiveName;
+
+// The folder of the test executable, ending in a backslash; throws HarnessError.
+std::string TestExecutableFolder();
 
 }  // namespace e2e

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include <optional>
+#include "support/TranscodedImageCache.h"
 
 namespace e2e {
 
@@ -16,12 +16,9 @@ namespace e2e {
 class LogPixelsSetting {
  public:
   explicit LogPixelsSetting(DWORD dotsPerInch);
-  ~LogPixelsSetting();
-  LogPixelsSetting(const LogPixelsSetting&) = delete;
-  LogPixelsSetting& operator=(const LogPixelsSetting&) = delete;
 
  private:
-  std::optional<DWORD> old_;
+  testsupport::DesktopValueScope saved_{"LogPixels"};
 };
 
 }  // namespace e2e

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +22,10 @@
 #include "Wait.h"
 #include "Wallpaper.h"
 
+#include "support/Colours.h"
+#include "support/FakePictures.h"
 #include "support/Files.h"
+#include "support/TranscodedImageCache.h"
 #include "support/UserFolders.h"
 
 namespace e2e {
@@ -34,66 +36,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A tick to see a new picture, one to find it unchanged, and room for a busy machine.
-constexpr DWORD kSettledCaptureTimeout = kCaptureTimeout + 1000;
-// The notice hides on the third tick after its capture.
-constexpr DWORD kNoticeHidden = 6000;
-
 constexpr char kCacheValue[] = "TranscodedImageCache";
-
-// Bytes that start and end like a JPEG or PNG picture; `seed` tells pictures
-// apart. The program copies them without decoding them.
-Bytes FakeJpeg(std::uint8_t seed, std::size_t size = 300) {
-  Bytes bytes(size, seed);
-  const std::uint8_t head[] = {0xFF, 0xD8, 0xFF, 0xE0};
-  std::copy(std::begin(head), std::end(head), bytes.begin());
-  bytes[size - 2] = 0xFF;
-  bytes[size - 1] = 0xD9;
-  return bytes;
-}
-
-Bytes FakePng(std::uint8_t seed, std::size_t size = 300) {
-  Bytes bytes(size, seed);
-  const std::uint8_t head[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  std::copy(std::begin(head), std::end(head), bytes.begin());
-  const std::uint8_t end[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-  std::copy(std::begin(end), std::end(end), bytes.end() - sizeof end);
-  return bytes;
-}
 
 // The pictures of four quadrants, red, green, blue and white from the top left,
 // that the Windows tests decode too; they lie beside the test executable.
-Bytes Fixture(const char* name) {
-  char path[MAX_PATH + 1] = {};
-  const std::string self(path, ::GetModuleFileNameA(nullptr, path, MAX_PATH));
-  return ReadFileBytes(self.substr(0, self.find_last_of('\\') + 1) + "fixtures\\" + name).value();
-}
-
-// The value Windows writes for its copy: a 24-byte header, then the original's
-// path in UTF-16 with its terminating zero.
-void SetTranscodedImageCache(const std::string& path) {
-  std::vector<wchar_t> wide(path.size() + 1);
-  const int units = ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-  Bytes value(24, 0);
-  for (int i = 0; i < units; ++i) {
-    value.push_back(static_cast<std::uint8_t>(wide[static_cast<std::size_t>(i)] & 0xFF));
-    value.push_back(static_cast<std::uint8_t>(wide[static_cast<std::size_t>(i)] >> 8));
-  }
-  HKEY key = nullptr;
-  ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                              &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(::RegSetValueExA(key, kCacheValue, 0, REG_BINARY, value.data(), static_cast<DWORD>(value.size())),
-            ERROR_SUCCESS);
-  ::RegCloseKey(key);
-}
-
-void DeleteTranscodedImageCache() {
-  HKEY key = nullptr;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-  ::RegDeleteValueA(key, kCacheValue);
-  ::RegCloseKey(key);
-}
+Bytes Fixture(const char* name) { return ReadFileBytes(TestExecutableFolder() + "fixtures\\" + name).value(); }
 
 // The history file's lines, each split at its tabs.
 std::vector<std::vector<std::string>> HistoryLines(const std::string& path) {
@@ -126,17 +73,6 @@ std::vector<std::string> WithoutTime(const std::vector<std::string>& fields) {
   return fields.empty() ? fields : std::vector<std::string>(fields.begin() + 1, fields.end());
 }
 
-// Colours within `tolerance` in each channel (a JPEG and a scaled preview blur a little).
-bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >
-        tolerance) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The middles of the notice's preview quadrants (the preview lies at 8,8 to
 // 131,99 of the paint box, which fills the notice's one child window at the
 // screen's 96 dots per inch) show the fixture's red, green, blue and white.
@@ -158,7 +94,7 @@ bool Near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
   const Picture screen = CaptureScreen();
   for (const auto& s : samples) {
     const std::uint32_t shown = screen.At(s.x, s.y);
-    if (!Near(shown, s.rgb, tolerance)) {
+    if (!NearColour(shown, s.rgb, tolerance)) {
       return ::testing::AssertionFailure() << "the preview shows " << std::hex << shown << " at " << std::dec << s.x
                                            << "," << s.y << ", not " << std::hex << s.rgb;
     }
@@ -179,7 +115,6 @@ class E2e_Sources : public ::testing::Test {
   }
 
   void TearDown() override {
-    DeleteTranscodedImageCache();
     // The Themes folder comes with the prefix: only what the test wrote goes.
     if (FolderExists(ThemesFolder())) DeleteFiles(ThemesFolder());
     userFolders_.Remove();
@@ -216,6 +151,7 @@ class E2e_Sources : public ::testing::Test {
   FileTime NextTime() { return time_ += kOneHour; }
 
  private:
+  DesktopValueScope cacheValue_{kCacheValue};
   TestUserFolders userFolders_{false};
   std::optional<FolderPathScope> themes_;
   std::optional<FolderPathScope> firefox_;
@@ -242,7 +178,7 @@ TEST_F(E2e_Sources, PicturesOfEverySourceAreArchivedAsTheyAreInOneCountAndNoneTw
   ASSERT_TRUE(Archived(archive_, TodayArchiveName(3, ".png"), png, kSettledCaptureTimeout));
 
   // The first picture set again (a slideshow's round): no archive and no notice.
-  ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(form); }, kNoticeHidden)) << "the notice stays";
+  ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(form); }, kNoticeHideTimeout)) << "the notice stays";
   const FileTime againTime = NextTime();
   PutFileInOneStep(copy_, first, againTime);
   const bool shown = WaitUntil([&] { return ::IsWindowVisible(form) != FALSE; }, kSettledCaptureTimeout, 20);
@@ -279,7 +215,7 @@ TEST_F(E2e_Sources, TheOriginalIsArchivedOverWindowsCopyAndTheBrowsersPictureOnc
   const std::string original = tapestra_.Folder() + "sea.png";
   const Bytes originalBytes = FakePng(5);
   WriteFileBytes(original, originalBytes);
-  SetTranscodedImageCache(original);
+  WriteTranscodedImageCache(kCacheValue, original);
   AppProcess app = tapestra_.Start();
   ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
   PutFileInOneStep(copy_, FakeJpeg(6), NextTime());
@@ -287,7 +223,7 @@ TEST_F(E2e_Sources, TheOriginalIsArchivedOverWindowsCopyAndTheBrowsersPictureOnc
 
   // The browser sets its bitmap, and Windows makes its copy of that: one archive, the bitmap.
   const auto browser = MakeWallpaper(7, NextTime());
-  SetTranscodedImageCache(WatchedFile());
+  WriteTranscodedImageCache(kCacheValue, WatchedFile());
   PutWallpaper(browser);
   const Bytes copyOfBrowser = FakeJpeg(8);
   const FileTime copyTime = NextTime();
@@ -334,7 +270,7 @@ TEST_F(E2e_Sources, TheNoticePreviewsAJpegAndAPng) {
   int counter = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
-    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(form); }, kNoticeHidden)) << "the notice stays";
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(form); }, kNoticeHideTimeout)) << "the notice stays";
     const Bytes picture = Fixture(c.fixture);
     PutFileInOneStep(c.file, picture, NextTime());
     ASSERT_TRUE(Archived(archive_, TodayArchiveName(++counter, c.extension), picture, kSettledCaptureTimeout));

@@ -32,8 +32,6 @@ using namespace testsupport;
 namespace {
 
 constexpr UINT kTrayMessage = WM_USER + 100;
-// Long enough for a menu or window to have appeared if it was going to.
-constexpr DWORD kNothingHappens = 700;
 constexpr char kTrayClass[] = "__winex11_standalone_tray";
 
 // A visible top-level window of any process.

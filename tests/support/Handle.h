@@ -84,6 +84,14 @@ struct ScreenDcTraits {
 };
 using ScreenDc = UniqueHandle<ScreenDcTraits>;
 
+// Registry keys: null when absent.
+struct RegistryKeyTraits {
+  using Type = HKEY;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type h) { ::RegCloseKey(h); }
+};
+using RegistryKey = UniqueHandle<RegistryKeyTraits>;
+
 // An object selected into a device context for the lifetime of a scope.
 class SelectObjectScope {
  public:

@@ -7,6 +7,7 @@
 
 #include "support/Handle.h"
 #include "support/HarnessError.h"
+#include "support/UserKey.h"
 
 namespace testsupport {
 
@@ -14,25 +15,12 @@ namespace {
 
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-struct KeyTraits {
-  using Type = HKEY;
-  static Type Invalid() { return nullptr; }
-  static void Close(Type h) { ::RegCloseKey(h); }
-};
-using Key = UniqueHandle<KeyTraits>;
-
-Key OpenRunKey(REGSAM access) {
-  HKEY key = nullptr;
-  const LONG result = ::RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                                        nullptr, &key, nullptr);
-  if (result != ERROR_SUCCESS) throw HarnessError("cannot open the Run key: " + std::to_string(result));
-  return Key(key);
-}
+RegistryKey OpenRunKey(REGSAM access) { return OpenUserKey(kRunKey, access); }
 
 }  // namespace
 
 std::optional<RegistryText> ReadRunValue(const std::string& name) {
-  const Key key = OpenRunKey(KEY_QUERY_VALUE);
+  const RegistryKey key = OpenRunKey(KEY_QUERY_VALUE);
   DWORD type = 0;
   DWORD size = 0;
   if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
@@ -47,7 +35,7 @@ std::optional<RegistryText> ReadRunValue(const std::string& name) {
 }
 
 void WriteRunValue(const std::string& name, const std::string& text) {
-  const Key key = OpenRunKey(KEY_SET_VALUE);
+  const RegistryKey key = OpenRunKey(KEY_SET_VALUE);
   if (::RegSetValueExA(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                        static_cast<DWORD>(text.size() + 1)) != ERROR_SUCCESS) {
     throw HarnessError("cannot write the Run value " + name);
@@ -55,7 +43,7 @@ void WriteRunValue(const std::string& name, const std::string& text) {
 }
 
 void RemoveRunValue(const std::string& name) {
-  const Key key = OpenRunKey(KEY_SET_VALUE);
+  const RegistryKey key = OpenRunKey(KEY_SET_VALUE);
   const LONG result = ::RegDeleteValueA(key.get(), name.c_str());
   if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) {
     throw HarnessError("cannot remove the Run value " + name);
@@ -75,7 +63,7 @@ RunValueScope::~RunValueScope() {
 }
 
 RunKeyReadOnlyScope::RunKeyReadOnlyScope() {
-  const Key key = OpenRunKey(READ_CONTROL | WRITE_DAC);
+  const RegistryKey key = OpenRunKey(READ_CONTROL | WRITE_DAC);
   DWORD size = 0;
   ::RegGetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, nullptr, &size);
   saved_.resize(size);

@@ -14,5 +14,18 @@ constexpr DWORD kShowTimeout = 3000;
 // The program polls once a second: a change is archived on the next tick, so
 // three seconds leave room for a busy machine.
 constexpr DWORD kCaptureTimeout = 3000;
+// A picture from Windows or Firefox waits for a tick that finds it unchanged:
+// one tick more than kCaptureTimeout.
+constexpr DWORD kSettledCaptureTimeout = kCaptureTimeout + 1000;
+// The notice hides on the third tick after its capture: about three seconds.
+constexpr DWORD kNoticeHideTimeout = 6000;
+
+// Fixed waits, for what must not happen: long enough for a window or box to
+// have come or gone in answer to an action if it was going to ...
+constexpr DWORD kNothingHappens = 700;
+// ... for the next tick to have passed ...
+constexpr DWORD kOneTickAndMore = 1500;
+// ... and for two ticks to have passed.
+constexpr DWORD kTwoTicks = 2500;
 
 }  // namespace testsupport

@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "WinTestSupport.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/Exceptions.h"
 #include "classlib/FileSystem.h"
 #include "classlib/Handle.h"
+#include "support/ArchiveName.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 #include "support/UserFolders.h"
@@ -20,7 +19,9 @@ using testsupport::ListFiles;
 using testsupport::ReadFileBytes;
 using testsupport::SetLastWriteTime;
 using testsupport::TempFolder;
+using testsupport::TodayArchiveName;
 using testsupport::WriteFileBytes;
+using wintest::MessageOfThrown;
 using wintest::SmallBitmap;
 
 const std::uint64_t kTime2004 = 0x01C3F473A39E9000ull;  // 16 February 2004, 10:00 UTC
@@ -31,14 +32,6 @@ std::uint64_t Age(const TIEWall& wall) {
 }
 
 FILETIME FileTime(std::uint64_t value) { return FILETIME{static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)}; }
-
-std::string Today() {
-  SYSTEMTIME now;
-  ::GetLocalTime(&now);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", now.wYear % 100, now.wMonth, now.wDay);
-  return text;
-}
 
 class IEWallTest : public ::testing::Test {
  protected:
@@ -121,26 +114,26 @@ TEST_F(IEWallTest, FileHeldOpenByAnotherProgramReportsOnlyAFirstSighting) {
 TEST_F(IEWallTest, SaveWallTakesTheLowestFreeCounterAndCopiesThePicture) {
   const std::vector<std::uint8_t> picture = SmallBitmap(3, 2, 9);
   PutWall(picture, kTime2004);
-  WriteFileBytes(archive_.Path() + Today() + "01.bmp", {1});
-  WriteFileBytes(archive_.Path() + Today() + "03.bmp", {3});
+  WriteFileBytes(archive_.Path() + TodayArchiveName(1), {1});
+  WriteFileBytes(archive_.Path() + TodayArchiveName(3), {3});
   TIEWall wall(false, FILETIME{});
 
   const std::string second = wall.SaveWall(archive_.Path());
-  EXPECT_EQ(second, archive_.Path() + Today() + "02.bmp");
+  EXPECT_EQ(second, archive_.Path() + TodayArchiveName(2));
   EXPECT_EQ(ReadFileBytes(second).value(), picture);
-  EXPECT_EQ(wall.SaveWall(archive_.Path()), archive_.Path() + Today() + "04.bmp");
-  EXPECT_EQ(ReadFileBytes(archive_.Path() + Today() + "01.bmp").value(), std::vector<std::uint8_t>{1});
+  EXPECT_EQ(wall.SaveWall(archive_.Path()), archive_.Path() + TodayArchiveName(4));
+  EXPECT_EQ(ReadFileBytes(archive_.Path() + TodayArchiveName(1)).value(), std::vector<std::uint8_t>{1});
   EXPECT_FALSE(wall.FileSeen());  // SaveWall leaves the state alone
 }
 
 TEST_F(IEWallTest, SaveWallSharesTheDayCounterWithEveryExtension) {
   PutWall(SmallBitmap(1, 1, 0), kTime2004);
-  WriteFileBytes(archive_.Path() + Today() + "01.jpg", {1});
-  WriteFileBytes(archive_.Path() + Today() + "02", {2});
-  WriteFileBytes(archive_.Path() + Today() + "04.png", {4});
+  WriteFileBytes(archive_.Path() + TodayArchiveName(1, ".jpg"), {1});
+  WriteFileBytes(archive_.Path() + TodayArchiveName(2, ""), {2});
+  WriteFileBytes(archive_.Path() + TodayArchiveName(4, ".png"), {4});
   TIEWall wall(false, FILETIME{});
-  EXPECT_EQ(wall.SaveWall(archive_.Path()), archive_.Path() + Today() + "03.bmp");
-  EXPECT_EQ(wall.SaveWall(archive_.Path()), archive_.Path() + Today() + "05.bmp");
+  EXPECT_EQ(wall.SaveWall(archive_.Path()), archive_.Path() + TodayArchiveName(3));
+  EXPECT_EQ(wall.SaveWall(archive_.Path()), archive_.Path() + TodayArchiveName(5));
 }
 
 TEST_F(IEWallTest, SaveWallOfAnEmptyFileWritesAnEmptyFile) {
@@ -155,7 +148,7 @@ TEST_F(IEWallTest, SaveWallUsesTheFolderTextAsGiven) {
   const std::string folder = archive_.Path() + "inner";
   ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
   const std::string name = TIEWall(false, FILETIME{}).SaveWall(folder);
-  EXPECT_EQ(name, archive_.Path() + "inner" + Today() + "01.bmp");
+  EXPECT_EQ(name, archive_.Path() + "inner" + TodayArchiveName(1));
   EXPECT_TRUE(FileExists(name));
   ::RemoveDirectoryA(folder.c_str());
 }
@@ -173,17 +166,14 @@ TEST_F(IEWallTest, SaveWallFailuresLeaveNoFileAndSayWhy) {
        "ビットマップイメージが不正です"},
       {"ends inside the file header", {'B', 'M', 1, 2}, false, "ストリームからの読み込みエラー"},
       {"archive folder missing", SmallBitmap(1, 1, 0), true,
-       "ファイル " + missing + Today() + "01.bmp を作成できません"},
+       "ファイル " + missing + TodayArchiveName(1) + " を作成できません"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PutWall(c.wall, kTime2004);
-    try {
-      TIEWall(false, FILETIME{}).SaveWall(c.missingFolder ? missing : archive_.Path());
-      ADD_FAILURE() << "no exception";
-    } catch (const Exception& error) {
-      EXPECT_EQ(error.Message(), c.message);
-    }
+    EXPECT_EQ(MessageOfThrown<Exception>(
+                  [&] { TIEWall(false, FILETIME{}).SaveWall(c.missingFolder ? missing : archive_.Path()); }),
+              c.message);
     EXPECT_TRUE(ListFiles(archive_.Path()).empty());
   }
 }
@@ -192,12 +182,8 @@ TEST_F(IEWallTest, SaveWallCannotOpenAFileThatAnotherProgramWrites) {
   PutWall(SmallBitmap(1, 1, 0), kTime2004);
   FileHandle writer(::CreateFileA(wallFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(writer);
-  try {
-    TIEWall(false, FILETIME{}).SaveWall(archive_.Path());
-    ADD_FAILURE() << "no exception";
-  } catch (const EFOpenError& error) {
-    EXPECT_EQ(error.Message(), "ファイル " + wallFile_ + " は開けません");
-  }
+  EXPECT_EQ(MessageOfThrown<EFOpenError>([&] { TIEWall(false, FILETIME{}).SaveWall(archive_.Path()); }),
+            "ファイル " + wallFile_ + " は開けません");
   EXPECT_TRUE(ListFiles(archive_.Path()).empty());
 }
 

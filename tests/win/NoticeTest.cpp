@@ -11,6 +11,7 @@
 #include "TickScript.h"
 #include "WinTestSupport.h"
 #include "capture/PublicFunctions.h"
+#include "support/Colours.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -151,8 +152,8 @@ TEST(NoticeTest, TheArchivedCopyIsPreviewedWhateverItsFormat) {
     notice.imgPreview.Paint(dc.get());
     const COLORREF topLeft = ::GetPixel(dc.get(), width / 4, height / 4);
     const COLORREF bottomRight = ::GetPixel(dc.get(), width * 3 / 4, height * 3 / 4);
-    EXPECT_TRUE(wintest::NearColour(topLeft, c.topLeft, c.tolerance)) << std::hex << topLeft;
-    EXPECT_TRUE(wintest::NearColour(bottomRight, c.bottomRight, c.tolerance)) << std::hex << bottomRight;
+    EXPECT_TRUE(testsupport::NearColour(topLeft, c.topLeft, c.tolerance)) << std::hex << topLeft;
+    EXPECT_TRUE(testsupport::NearColour(bottomRight, c.bottomRight, c.tolerance)) << std::hex << bottomRight;
   }
 }
 

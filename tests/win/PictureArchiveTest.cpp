@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "WinTestSupport.h"
 #include "capture/ArchiveBatch.h"
 #include "capture/HistoryFile.h"
@@ -14,43 +12,24 @@
 #include "classlib/FileStream.h"
 #include "classlib/FileSystem.h"
 #include "classlib/Handle.h"
+#include "support/ArchiveName.h"
+#include "support/FakePictures.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using testsupport::FakeJpeg;
+using testsupport::FakePng;
 using testsupport::ListFiles;
 using testsupport::TempFolder;
+using testsupport::TodayArchiveName;
 using testsupport::WriteFileBytes;
+using wintest::MessageOfThrown;
 
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadFile(const std::string& path) { return testsupport::ReadFileBytes(path).value_or(Bytes{}); }
-
-std::string Today() {
-  SYSTEMTIME now;
-  ::GetLocalTime(&now);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", now.wYear % 100, now.wMonth, now.wDay);
-  return text;
-}
-
-// Bytes that start like a picture of the format; `seed` tells pictures apart.
-Bytes Jpeg(std::uint8_t seed, std::size_t size = 64) {
-  Bytes bytes(size, seed);
-  const std::uint8_t head[] = {0xFF, 0xD8, 0xFF, 0xE0};
-  std::copy(std::begin(head), std::end(head), bytes.begin());
-  bytes[size - 2] = 0xFF;
-  bytes[size - 1] = 0xD9;
-  return bytes;
-}
-
-Bytes Png(std::uint8_t seed, std::size_t size = 64) {
-  Bytes bytes(size, seed);
-  const std::uint8_t head[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  std::copy(std::begin(head), std::end(head), bytes.begin());
-  return bytes;
-}
 
 std::vector<HistoryEntry> History(const std::string& file) {
   std::vector<HistoryEntry> entries;
@@ -74,24 +53,24 @@ class PictureArchiveTest : public ::testing::Test {
 };
 
 TEST_F(PictureArchiveTest, CopiesTheBytesUnderTheExtensionOfTheirFormatAndNotesEachCapture) {
-  const Bytes jpeg = Jpeg(1);
-  const Bytes png = Png(2);
+  const Bytes jpeg = FakeJpeg(1);
+  const Bytes png = FakePng(2);
   const Bytes bmp = wintest::SmallBitmap(3, 2, 7);
   // The name says nothing: TranscodedWallpaper has none, and a PNG may be called .bmp.
   const std::string jpegSource = Put("TranscodedWallpaper", jpeg);
   const std::string pngSource = Put("Desktop Background.bmp", png);
   const std::string bmpSource = Put("Desktop Background.png", bmp);
 
-  EXPECT_EQ(Archive(jpegSource), archive_.Path() + Today() + "01.jpg");
-  EXPECT_EQ(Archive(pngSource), archive_.Path() + Today() + "02.png");
-  EXPECT_EQ(Archive(bmpSource), archive_.Path() + Today() + "03.bmp");
-  EXPECT_EQ(ReadFile(archive_.Path() + Today() + "01.jpg"), jpeg);
-  EXPECT_EQ(ReadFile(archive_.Path() + Today() + "02.png"), png);
-  EXPECT_EQ(ReadFile(archive_.Path() + Today() + "03.bmp"), bmp);
+  EXPECT_EQ(Archive(jpegSource), archive_.Path() + TodayArchiveName(1, ".jpg"));
+  EXPECT_EQ(Archive(pngSource), archive_.Path() + TodayArchiveName(2, ".png"));
+  EXPECT_EQ(Archive(bmpSource), archive_.Path() + TodayArchiveName(3));
+  EXPECT_EQ(ReadFile(archive_.Path() + TodayArchiveName(1, ".jpg")), jpeg);
+  EXPECT_EQ(ReadFile(archive_.Path() + TodayArchiveName(2, ".png")), png);
+  EXPECT_EQ(ReadFile(archive_.Path() + TodayArchiveName(3)), bmp);
 
   const std::vector<HistoryEntry> entries = History(history_);
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].archive, archive_.Path() + Today() + "01.jpg");
+  EXPECT_EQ(entries[0].archive, archive_.Path() + TodayArchiveName(1, ".jpg"));
   EXPECT_EQ(entries[0].source, jpegSource);
   EXPECT_EQ(entries[0].size, jpeg.size());
   EXPECT_EQ(entries[2].size, bmp.size());
@@ -99,27 +78,27 @@ TEST_F(PictureArchiveTest, CopiesTheBytesUnderTheExtensionOfTheirFormatAndNotesE
 }
 
 TEST_F(PictureArchiveTest, TheDayCounterIsSharedWithTheBrowserFilesBitmaps) {
-  WriteFileBytes(archive_.Path() + Today() + "01.bmp", {1});
-  WriteFileBytes(archive_.Path() + Today() + "02.png", {2});
-  WriteFileBytes(archive_.Path() + Today() + "04.jpg", {4});
-  EXPECT_EQ(Archive(Put("a", Jpeg(1))), archive_.Path() + Today() + "03.jpg");
-  EXPECT_EQ(Archive(Put("b", Png(1))), archive_.Path() + Today() + "05.png");
+  WriteFileBytes(archive_.Path() + TodayArchiveName(1), {1});
+  WriteFileBytes(archive_.Path() + TodayArchiveName(2, ".png"), {2});
+  WriteFileBytes(archive_.Path() + TodayArchiveName(4, ".jpg"), {4});
+  EXPECT_EQ(Archive(Put("a", FakeJpeg(1))), archive_.Path() + TodayArchiveName(3, ".jpg"));
+  EXPECT_EQ(Archive(Put("b", FakePng(1))), archive_.Path() + TodayArchiveName(5, ".png"));
 }
 
 TEST_F(PictureArchiveTest, ThePictureOfAnEarlierArchiveIsNotArchivedAgain) {
-  const std::string first = Archive(Put("a", Jpeg(1)));
+  const std::string first = Archive(Put("a", FakeJpeg(1)));
   // Same bytes from another source: a duplicate, nothing written, nothing noted.
-  EXPECT_EQ(Archive(Put("b", Jpeg(1))), "");
+  EXPECT_EQ(Archive(Put("b", FakeJpeg(1))), "");
   // Same size, other bytes (the difference in the last chunk's middle): archived.
-  Bytes late = Jpeg(1, 600000);
+  Bytes late = FakeJpeg(1, 600000);
   late[400000] = 9;
-  EXPECT_NE(Archive(Put("c", Jpeg(1, 600000))), "");
+  EXPECT_NE(Archive(Put("c", FakeJpeg(1, 600000))), "");
   EXPECT_NE(Archive(Put("d", late)), "");
   EXPECT_EQ(ListFiles(archive_.Path()).size(), 3u);
   EXPECT_EQ(History(history_).size(), 3u);
 
   // An archive of the browser file counts too, by its archived bytes.
-  const std::string bitmap = archive_.Path() + Today() + "09.bmp";
+  const std::string bitmap = archive_.Path() + TodayArchiveName(9);
   const Bytes bitmapBytes = wintest::SmallBitmap(2, 2, 5);
   WriteFileBytes(bitmap, bitmapBytes);
   ASSERT_TRUE(AppendHistory(history_, HistoryEntry{HistoryTimeNow(), bitmap, "C:\\ie.bmp", bitmapBytes.size()}));
@@ -128,32 +107,32 @@ TEST_F(PictureArchiveTest, ThePictureOfAnEarlierArchiveIsNotArchivedAgain) {
   // An earlier archive that is gone does not count: the picture is archived
   // again, once.
   ASSERT_TRUE(::DeleteFileA(first.c_str()));
-  const std::string again = Archive(Put("f", Jpeg(1)));
+  const std::string again = Archive(Put("f", FakeJpeg(1)));
   EXPECT_NE(again, "");
-  EXPECT_EQ(ReadFile(again), Jpeg(1));
-  EXPECT_EQ(Archive(Put("g", Jpeg(1))), "");
+  EXPECT_EQ(ReadFile(again), FakeJpeg(1));
+  EXPECT_EQ(Archive(Put("g", FakeJpeg(1))), "");
 }
 
 TEST_F(PictureArchiveTest, EverySameSizeArchiveIsComparedToTheLastByteAndADuplicateFreesItsName) {
   const std::size_t size = 600000;
-  Bytes lastByte = Jpeg(1, size);
+  Bytes lastByte = FakeJpeg(1, size);
   lastByte[size - 1] = 0xDA;
-  Bytes firstChunk = Jpeg(1, size);
+  Bytes firstChunk = FakeJpeg(1, size);
   firstChunk[10] = 9;
   // Three archives of the same size, each differing from the next picture in
   // another place; the last byte alone tells the first one apart.
-  EXPECT_EQ(Archive(Put("a", lastByte)), archive_.Path() + Today() + "01.jpg");
-  EXPECT_EQ(Archive(Put("b", firstChunk)), archive_.Path() + Today() + "02.jpg");
-  EXPECT_EQ(Archive(Put("c", Jpeg(1, size))), archive_.Path() + Today() + "03.jpg");
+  EXPECT_EQ(Archive(Put("a", lastByte)), archive_.Path() + TodayArchiveName(1, ".jpg"));
+  EXPECT_EQ(Archive(Put("b", firstChunk)), archive_.Path() + TodayArchiveName(2, ".jpg"));
+  EXPECT_EQ(Archive(Put("c", FakeJpeg(1, size))), archive_.Path() + TodayArchiveName(3, ".jpg"));
 
   // Equal to the third only: the two others drop out on the way.
-  EXPECT_EQ(Archive(Put("d", Jpeg(1, size))), "");
+  EXPECT_EQ(Archive(Put("d", FakeJpeg(1, size))), "");
   EXPECT_EQ(ListFiles(archive_.Path()).size(), 3u);
   EXPECT_EQ(History(history_).size(), 3u);
 
   // The duplicate's copy was removed; its number goes to the next picture.
-  EXPECT_EQ(Archive(Put("e", Png(1))), archive_.Path() + Today() + "04.png");
-  EXPECT_EQ(ReadFile(archive_.Path() + Today() + "01.jpg"), lastByte);
+  EXPECT_EQ(Archive(Put("e", FakePng(1))), archive_.Path() + TodayArchiveName(4, ".png"));
+  EXPECT_EQ(ReadFile(archive_.Path() + TodayArchiveName(1, ".jpg")), lastByte);
 }
 
 TEST_F(PictureArchiveTest, RefusalsLeaveNoFileAndNoHistoryLine) {
@@ -169,109 +148,91 @@ TEST_F(PictureArchiveTest, RefusalsLeaveNoFileAndNoHistoryLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    try {
-      Archive(Put("x", c.bytes));
-      ADD_FAILURE() << "no exception";
-    } catch (const Exception& error) {
-      EXPECT_EQ(error.Message(), c.message);
-    }
+    EXPECT_EQ(MessageOfThrown<Exception>([&] { Archive(Put("x", c.bytes)); }), c.message);
   }
   const std::string missing = archive_.Path() + "gone\\";
-  try {
-    ArchivePicture(Put("y", Png(3)), missing, history_);
-    ADD_FAILURE() << "no exception";
-  } catch (const EFCreateError& error) {
-    EXPECT_EQ(error.Message(), "ファイル " + missing + Today() + "01.png を作成できません");
-  }
+  EXPECT_EQ(MessageOfThrown<EFCreateError>([&] { ArchivePicture(Put("y", FakePng(3)), missing, history_); }),
+            "ファイル " + missing + TodayArchiveName(1, ".png") + " を作成できません");
   EXPECT_TRUE(ListFiles(archive_.Path()).empty());
   EXPECT_FALSE(FileExists(history_));
 }
 
 TEST_F(PictureArchiveTest, NothingLargerThanTheBitmapCodecTakesIsCopied) {
   // A JPEG head and then nothing but length: the file system keeps it sparse.
-  const std::string source = Put("huge", Jpeg(5));
+  const std::string source = Put("huge", FakeJpeg(5));
   {
     FileHandle file(::CreateFileA(source.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER size;
     size.QuadPart = static_cast<LONGLONG>(bmp::kMaxPixelBytes) + 1;
     ASSERT_TRUE(::SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN) && ::SetEndOfFile(file.get()));
   }
-  try {
-    Archive(source);
-    ADD_FAILURE() << "no exception";
-  } catch (const EInvalidGraphic& error) {
-    EXPECT_EQ(error.Message(), "ビットマップイメージが不正です");
-  }
+  EXPECT_EQ(MessageOfThrown<EInvalidGraphic>([&] { Archive(source); }), "ビットマップイメージが不正です");
   EXPECT_TRUE(ListFiles(archive_.Path()).empty());
   EXPECT_FALSE(FileExists(history_));
 }
 
 TEST_F(PictureArchiveTest, ASourceHeldOpenForWritingIsNotOpened) {
-  const std::string source = Put("w", Jpeg(4));
+  const std::string source = Put("w", FakeJpeg(4));
   FileHandle writer(::CreateFileA(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(writer);
-  try {
-    Archive(source);
-    ADD_FAILURE() << "no exception";
-  } catch (const EFOpenError& error) {
-    EXPECT_EQ(error.Message(), "ファイル " + source + " は開けません");
-  }
+  EXPECT_EQ(MessageOfThrown<EFOpenError>([&] { Archive(source); }), "ファイル " + source + " は開けません");
   EXPECT_TRUE(ListFiles(archive_.Path()).empty());
 }
 
 TEST_F(PictureArchiveTest, ADamagedHistoryCostsAtMostADuplicate) {
-  ASSERT_NE(Archive(Put("a", Png(1))), "");
+  ASSERT_NE(Archive(Put("a", FakePng(1))), "");
   // Binary junk and a cut-off line after the good entry.
   FileHandle file(::CreateFileA(history_.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   const char junk[] = "\x89PNG\0\0\xFF\r\n2026/01/01 00:00:00\tC:\\x.png\tC:\\y";
   DWORD written = 0;
   ASSERT_TRUE(::WriteFile(file.get(), junk, sizeof junk - 1, &written, nullptr));
   file.reset();
-  EXPECT_EQ(Archive(Put("b", Png(1))), "");
-  const std::string second = Archive(Put("c", Png(2)));
+  EXPECT_EQ(Archive(Put("b", FakePng(1))), "");
+  const std::string second = Archive(Put("c", FakePng(2)));
   EXPECT_NE(second, "");
   // The new line was not run into the cut-off one: it reads back.
   EXPECT_EQ(History(history_).back().archive, second);
 
   // A history that is no text at all, and one that is missing: the picture is archived.
   WriteFileBytes(history_, Bytes(5000, 0));
-  EXPECT_NE(Archive(Put("d", Png(1))), "");
+  EXPECT_NE(Archive(Put("d", FakePng(1))), "");
   ASSERT_TRUE(::DeleteFileA(history_.c_str()));
-  EXPECT_NE(Archive(Put("e", Png(1))), "");
+  EXPECT_NE(Archive(Put("e", FakePng(1))), "");
   EXPECT_EQ(History(history_).size(), 1u);
 }
 
 TEST_F(PictureArchiveTest, AFailureInABatchCostsTheOtherPicturesNothingAndIsRaisedAfterThem) {
   // The second is refused, the third is a duplicate of the first, the fourth
   // fails again: the first failure is the one raised, once all are tried.
-  const std::vector<std::string> files{Put("a", Jpeg(1)), Put("b", {'<', 's', 'v', 'g', ' '}), Put("c", Jpeg(1)),
-                                       sources_.Path() + "gone", Put("d", Png(2))};
+  const std::vector<std::string> files{Put("a", FakeJpeg(1)), Put("b", {'<', 's', 'v', 'g', ' '}),
+                                       Put("c", FakeJpeg(1)), sources_.Path() + "gone", Put("d", FakePng(2))};
   std::vector<std::string> shown;
-  try {
-    ArchivePictures(files, archive_.Path(), history_, [&](const std::string& name) { shown.push_back(name); });
-    ADD_FAILURE() << "no exception";
-  } catch (const EUnknownGraphicFormat&) {
-  }
-  EXPECT_EQ(shown, (std::vector<std::string>{archive_.Path() + Today() + "01.jpg",
-                                             archive_.Path() + Today() + "02.png"}));
-  EXPECT_EQ(ListFiles(archive_.Path()), (std::vector<std::string>{Today() + "01.jpg", Today() + "02.png"}));
+  EXPECT_EQ(MessageOfThrown<EUnknownGraphicFormat>([&] {
+              ArchivePictures(files, archive_.Path(), history_,
+                              [&](const std::string& name) { shown.push_back(name); });
+            }),
+            "不明な画像形式です");
+  EXPECT_EQ(shown, (std::vector<std::string>{archive_.Path() + TodayArchiveName(1, ".jpg"),
+                                             archive_.Path() + TodayArchiveName(2, ".png")}));
+  EXPECT_EQ(ListFiles(archive_.Path()),
+            (std::vector<std::string>{TodayArchiveName(1, ".jpg"), TodayArchiveName(2, ".png")}));
 
   // A failure of what is done with an archive (its notice) does not stop the next either.
   shown.clear();
   int calls = 0;
-  try {
-    ArchivePictures({Put("e", Jpeg(5)), Put("f", Jpeg(6))}, archive_.Path(), history_, [&](const std::string& name) {
-      if (++calls == 1) throw EFOpenError(name);
-      shown.push_back(name);
-    });
-    ADD_FAILURE() << "no exception";
-  } catch (const EFOpenError&) {
-  }
-  EXPECT_EQ(shown, std::vector<std::string>{archive_.Path() + Today() + "04.jpg"});
+  EXPECT_EQ(MessageOfThrown<EFOpenError>([&] {
+              ArchivePictures({Put("e", FakeJpeg(5)), Put("f", FakeJpeg(6))}, archive_.Path(), history_,
+                              [&](const std::string& name) {
+                                if (++calls == 1) throw EFOpenError(name);
+                                shown.push_back(name);
+                              });
+            }),
+            "ファイル " + archive_.Path() + TodayArchiveName(3, ".jpg") + " は開けません");
+  EXPECT_EQ(shown, std::vector<std::string>{archive_.Path() + TodayArchiveName(4, ".jpg")});
   EXPECT_EQ(History(history_).size(), 4u);
 
   // Nothing fails: nothing is raised.
-  EXPECT_NO_THROW(ArchivePictures({Put("g", Jpeg(7))}, archive_.Path(), history_, [](const std::string&) {}));
+  EXPECT_NO_THROW(ArchivePictures({Put("g", FakeJpeg(7))}, archive_.Path(), history_, [](const std::string&) {}));
 }
 
 TEST(HistoryFile_GetHistoryFileName, LiesBesideTheExecutable) {

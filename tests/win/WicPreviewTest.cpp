@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "WinTestSupport.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/Exceptions.h"
+#include "support/Colours.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -59,7 +59,7 @@ TEST(WicPreview_LoadWicPreview, StretchesEachQuadrantOfJpegAndPngPictures) {
     const std::vector<std::uint32_t> pixels = Pixels(picture, kWidth, kHeight);
     for (const auto& s : samples) {
       const std::uint32_t pixel = pixels[static_cast<std::size_t>(s.y) * kWidth + s.x];
-      EXPECT_TRUE(wintest::NearColour(pixel, s.rgb, c.tolerance)) << s.x << "," << s.y << ": " << std::hex << pixel;
+      EXPECT_TRUE(testsupport::NearColour(pixel, s.rgb, c.tolerance)) << s.x << "," << s.y << ": " << std::hex << pixel;
     }
   }
 }

@@ -1,18 +1,6 @@
 #include "WinTestSupport.h"
 
-#include <cstdlib>
-
 namespace wintest {
-
-bool NearColour(std::uint32_t actual, std::uint32_t expected, int tolerance) {
-  for (int shift : {0, 8, 16}) {
-    if (std::abs(static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) >
-        tolerance) {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::vector<std::uint8_t> SmallBitmap(int width, int height, std::uint8_t seed) {
   const std::uint32_t rowBytes = ((static_cast<std::uint32_t>(width) * 24 + 31) / 32) * 4;

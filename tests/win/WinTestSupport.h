@@ -1,8 +1,9 @@
-// Test pictures for the tests that run under Wine; files and folders come from
-// the shared test support (tests/support).
+// Test pictures and exceptions for the tests that run under Wine; files,
+// folders and colours come from the shared test support (tests/support).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace wintest {
@@ -10,8 +11,17 @@ namespace wintest {
 // A small uncompressed bitmap: 24 bits per pixel, 40-byte header, distinct pixel bytes.
 std::vector<std::uint8_t> SmallBitmap(int width, int height, std::uint8_t seed);
 
-// Two colours (0x00RRGGBB or COLORREF, the same either way) differ by at most
-// `tolerance` in each channel: a JPEG and a scaled picture blur a little.
-bool NearColour(std::uint32_t actual, std::uint32_t expected, int tolerance);
+// The message of the exception of type `E` (one of the program's, with its
+// Message()) that `action` raises; "(no exception)" when it raises none. An
+// exception of another type goes on to the test, which reports it.
+template <class E, class Action>
+std::string MessageOfThrown(Action action) {
+  try {
+    action();
+  } catch (const E& error) {
+    return error.Message();
+  }
+  return "(no exception)";
+}
 
 }  // namespace wintest
