@@ -7,80 +7,40 @@
 #include <vector>
 
 #include "capture/FirefoxWall.h"
-#include "capture/PublicFunctions.h"
 #include "capture/WindowsWall.h"
-#include "classlib/FileSystem.h"
-#include "classlib/Handle.h"
+#include "support/FakePictures.h"
 #include "support/Files.h"
+#include "support/Handle.h"
 #include "support/TempFolder.h"
+#include "support/TranscodedImageCache.h"
+#include "support/UserFolders.h"
 
 namespace {
 
+using testsupport::DesktopValueScope;
+using testsupport::FakeJpeg;
+using testsupport::FileHandle;
+using testsupport::FolderPathScope;
 using testsupport::SetLastWriteTime;
 using testsupport::WriteFileBytes;
+using testsupport::WriteTranscodedImageCache;
 
 using Bytes = std::vector<std::uint8_t>;
 
 const std::uint64_t kTime = 0x01DB000000000000ull;
 
-Bytes Jpeg(std::uint8_t seed, bool ended = true) {
-  Bytes bytes(40, seed);
-  const std::uint8_t head[] = {0xFF, 0xD8, 0xFF, 0xE0};
-  std::copy(std::begin(head), std::end(head), bytes.begin());
-  if (ended) {
-    bytes[38] = 0xFF;
-    bytes[39] = 0xD9;
-  }
-  return bytes;
-}
+// A picture of 40 bytes, which the state below counts.
+Bytes Jpeg(std::uint8_t seed, bool ended = true) { return FakeJpeg(seed, 40, ended); }
 
 SeenFile Nothing(const std::string&) { return SeenFile{}; }
 
-// The value Windows writes: a 24-byte header, then the path in UTF-16 with its zero.
-void SetCacheValue(const std::string& name, const std::wstring& path) {
-  Bytes value(24, 0);
-  for (wchar_t unit : path) {
-    value.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    value.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  value.insert(value.end(), {0, 0});
-  HKEY key = nullptr;
-  ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                              &key, nullptr),
-            ERROR_SUCCESS);
-  RegistryKey owned(key);
-  ASSERT_EQ(::RegSetValueExA(key, name.c_str(), 0, REG_BINARY, value.data(), static_cast<DWORD>(value.size())),
-            ERROR_SUCCESS);
-}
-
-void DeleteCacheValue(const std::string& name) {
-  HKEY key = nullptr;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-  RegistryKey owned(key);
-  ::RegDeleteValueA(key, name.c_str());
-}
-
-std::wstring Wide(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                                              &wide[0], static_cast<int>(wide.size()))));
-  return wide;
-}
-
-// Makes the folders of both sources for the test and removes what it made.
+// The folders of both sources for the test (what was missing is made, and
+// removed again), the registry values it writes put back as they were, and the
+// files it writes in the Themes folder, which the prefix comes with, deleted.
 class WatchedSourcesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const std::string& folder : folders_) {
-      if (::CreateDirectoryA(folder.c_str(), nullptr)) created_.insert(created_.begin(), folder);
-    }
-  }
   void TearDown() override {
     for (const std::string& file : written_) ::DeleteFileA(file.c_str());
-    for (const char* name : {"TranscodedImageCache", "TranscodedImageCache_000", "TranscodedImageCache_001"}) {
-      DeleteCacheValue(name);
-    }
-    for (const std::string& folder : created_) ::RemoveDirectoryA(folder.c_str());
   }
   std::string Put(const std::string& path, const Bytes& bytes, std::uint64_t time) {
     WriteFileBytes(path, bytes);
@@ -89,11 +49,13 @@ class WatchedSourcesTest : public ::testing::Test {
     return path;
   }
 
-  const std::string themes_ = GetAppDataDir() + "Microsoft\\Windows\\Themes\\";
-  const std::string firefox_ = GetAppDataDir() + "Mozilla\\Firefox\\";
-  const std::vector<std::string> folders_{GetAppDataDir() + "Microsoft\\", GetAppDataDir() + "Microsoft\\Windows\\",
-                                          themes_, GetAppDataDir() + "Mozilla\\", firefox_};
-  std::vector<std::string> created_;
+  const std::string themes_ = testsupport::ThemesFolder();
+  const std::string firefox_ = testsupport::FirefoxFolder();
+  FolderPathScope themesFolder_{themes_};
+  FolderPathScope firefoxFolder_{firefox_};
+  DesktopValueScope cacheValue_{"TranscodedImageCache"};
+  DesktopValueScope cacheValue000_{"TranscodedImageCache_000"};
+  DesktopValueScope cacheValue001_{"TranscodedImageCache_001"};
   std::vector<std::string> written_;
   testsupport::TempFolder pictures_;
 };
@@ -104,8 +66,8 @@ TEST_F(WatchedSourcesTest, WindowsCopiesAreReportedOnceSettledWithTheirOriginals
   EXPECT_TRUE(wall.SettledPictures().empty());
 
   const std::string original = Put(pictures_.Path() + "sea \x95\xC7\x8E\x86.jpg", Jpeg(9), kTime);
-  SetCacheValue("TranscodedImageCache", Wide(original));
-  SetCacheValue("TranscodedImageCache_001", L"C:\\gone\\away.jpg");
+  WriteTranscodedImageCache("TranscodedImageCache", original);
+  WriteTranscodedImageCache("TranscodedImageCache_001", L"C:\\gone\\away.jpg");
   const std::string copy = Put(themes_ + "TranscodedWallpaper", Jpeg(1), kTime);
   const std::string monitor = Put(themes_ + "Transcoded_001", Jpeg(2), kTime);
   Put(themes_ + "Transcoded_old", Jpeg(3), kTime);  // no copy of Windows': not watched
@@ -163,19 +125,15 @@ TEST_F(WatchedSourcesTest, AWindowsCopyIsNotReportedWhileItIsWrittenOrEndsEarly)
 }
 
 TEST_F(WatchedSourcesTest, ACacheValueThatIsNoPathGivesNoOriginal) {
-  SetCacheValue("TranscodedImageCache_000", L"C:\\\x4E16\x754C.jpg");  // has a form in code page 932
+  WriteTranscodedImageCache("TranscodedImageCache_000", L"C:\\\x4E16\x754C.jpg");  // has a form in code page 932
   EXPECT_EQ(ReadTranscodedImageCache("TranscodedImageCache_000"), "C:\\\x90\xA2\x8A\x45.jpg");
-  SetCacheValue("TranscodedImageCache_000", L"C:\\\x00E9t\x00E9.jpg");  // has none
+  WriteTranscodedImageCache("TranscodedImageCache_000", L"C:\\\x00E9t\x00E9.jpg");  // has none
   EXPECT_EQ(ReadTranscodedImageCache("TranscodedImageCache_000"), "");
-  DeleteCacheValue("TranscodedImageCache_000");
+  testsupport::RemoveDesktopValue("TranscodedImageCache_000");
   EXPECT_EQ(ReadTranscodedImageCache("TranscodedImageCache_000"), "");
-  HKEY key = nullptr;
-  ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
-  RegistryKey owned(key);
-  const char text[] = "C:\\a.jpg";
-  ASSERT_EQ(::RegSetValueExA(key, "TranscodedImageCache_000", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                             sizeof text),
-            ERROR_SUCCESS);
+  const std::string text = "C:\\a.jpg";
+  testsupport::WriteDesktopValue("TranscodedImageCache_000", REG_SZ,
+                                 Bytes(text.c_str(), text.c_str() + text.size() + 1));
   EXPECT_EQ(ReadTranscodedImageCache("TranscodedImageCache_000"), "");
 }
 
@@ -193,9 +151,7 @@ TEST_F(WatchedSourcesTest, FirefoxFilesAreReportedOnceSettled) {
 }
 
 TEST(WatchedSources_IsAvailable, IsFalseWithoutTheFolder) {
-  // Under Wine's fresh prefix Firefox's folder does not exist unless a test makes it.
-  const std::string folder = GetAppDataDir() + "Mozilla\\Firefox\\";
-  if (DirectoryExists(folder)) GTEST_SKIP() << folder << " exists in this prefix";
+  const testsupport::FolderAbsentScope noFirefox(testsupport::FirefoxFolder());
   EXPECT_FALSE(TFirefoxWall(&Nothing).IsAvailable());
   EXPECT_TRUE(TFirefoxWall(&Nothing).SettledFiles().empty());
 }
