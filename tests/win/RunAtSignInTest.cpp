@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "WinTestSupport.h"
+#include "support/Files.h"
 #include "support/RunKey.h"
 
 namespace {
@@ -16,12 +18,6 @@ using testsupport::ReadRunValue;
 using testsupport::RegistryText;
 using testsupport::RemoveRunValue;
 using testsupport::WriteRunValue;
-
-std::string QuotedExecutable() {
-  char path[MAX_PATH + 1] = {};
-  const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof path);
-  return "\"" + std::string(path, length) + "\"";
-}
 
 class RunAtSignInTest : public ::testing::Test {
  protected:
@@ -32,18 +28,26 @@ class RunAtSignInTest : public ::testing::Test {
 
 TEST_F(RunAtSignInTest, TheCommandIsTheQuotedFullPathOfTheExecutable) {
   const std::string command = RunAtSignInCommand();
-  EXPECT_EQ(command, QuotedExecutable());
-  EXPECT_EQ(command.front(), '"');
-  EXPECT_NE(command.find(":\\"), std::string::npos) << "a full path: " << command;
+  ASSERT_GE(command.size(), 2u) << command;
+  EXPECT_EQ(command.front(), '"') << command;
+  EXPECT_EQ(command.back(), '"') << command;
+  const std::string path = command.substr(1, command.size() - 2);
+  EXPECT_EQ(path.find('"'), std::string::npos) << "one quoted path: " << command;
+  EXPECT_NE(path.find(":\\"), std::string::npos) << "a full path: " << command;
+  EXPECT_TRUE(testsupport::FileExists(path)) << path;
+  // This process's own executable (a path's case does not matter).
+  const std::string name = "\\tapestra_win_tests.exe";
+  ASSERT_GT(path.size(), name.size()) << path;
+  EXPECT_EQ(::lstrcmpiA(path.substr(path.size() - name.size()).c_str(), name.c_str()), 0) << path;
 }
 
 TEST_F(RunAtSignInTest, OnAddsTheValueAndOffRemovesIt) {
   EXPECT_FALSE(RunsAtSignIn());
   SetRunAtSignIn(true);
-  EXPECT_EQ(ReadRunValue("Tapestra"), (RegistryText{REG_SZ, QuotedExecutable()}));
+  EXPECT_EQ(ReadRunValue("Tapestra"), (RegistryText{REG_SZ, RunAtSignInCommand()}));
   EXPECT_TRUE(RunsAtSignIn());
   SetRunAtSignIn(true);
-  EXPECT_EQ(ReadRunValue("Tapestra"), (RegistryText{REG_SZ, QuotedExecutable()})) << "on twice";
+  EXPECT_EQ(ReadRunValue("Tapestra"), (RegistryText{REG_SZ, RunAtSignInCommand()})) << "on twice";
 
   SetRunAtSignIn(false);
   EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt);
@@ -57,7 +61,7 @@ TEST_F(RunAtSignInTest, AValueNamingAnotherProgramCountsAsOnAndOnRepointsIt) {
   WriteRunValue("Tapestra", elsewhere);
   EXPECT_TRUE(RunsAtSignIn());
   SetRunAtSignIn(true);
-  EXPECT_EQ(ReadRunValue("Tapestra"), (RegistryText{REG_SZ, QuotedExecutable()}));
+  EXPECT_EQ(ReadRunValue("Tapestra"), (RegistryText{REG_SZ, RunAtSignInCommand()}));
 
   WriteRunValue("Tapestra", elsewhere);
   SetRunAtSignIn(false);
@@ -77,11 +81,7 @@ TEST_F(RunAtSignInTest, ARefusingRegistryRaisesTheJapaneseErrorAndChangesNothing
   {
     const testsupport::RunKeyReadOnlyScope readOnly;
     EXPECT_FALSE(RunsAtSignIn()) << "reading still works";
-    try {
-      SetRunAtSignIn(true);
-    } catch (const ERunAtSignInError& error) {
-      message = error.what();
-    }
+    message = wintest::MessageOfThrown<ERunAtSignInError>([] { SetRunAtSignIn(true); });
   }
   EXPECT_EQ(message, "自動起動の設定を変更できません (5)") << "5: access denied";
   EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt);
