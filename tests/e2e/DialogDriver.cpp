@@ -105,6 +105,11 @@ void PressKey(HWND window, WPARAM key) { ::PostMessageA(window, WM_KEYDOWN, key,
 
 void PressButton(HWND button) { ::PostMessageA(button, BM_CLICK, 0, 0); }
 
+bool Answers(HWND window, DWORD timeoutMs) {
+  DWORD_PTR answer = 0;
+  return ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer) != 0;
+}
+
 RECT ClientOnScreen(HWND window) {
   RECT client{};
   ::GetClientRect(window, &client);

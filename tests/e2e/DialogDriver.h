@@ -41,6 +41,10 @@ void ClickAt(HWND window, POINT client);
 void PressKey(HWND window, WPARAM key);
 // A push button pressed by a click.
 void PressButton(HWND button);
+// Whether the window's thread answers a message sent to it within the time:
+// once it does, it has finished handling what reached it before (a click,
+// and what the click made it do).
+bool Answers(HWND window, DWORD timeoutMs);
 
 // The client area of a window on the screen.
 RECT ClientOnScreen(HWND window);

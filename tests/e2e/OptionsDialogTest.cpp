@@ -34,9 +34,6 @@ using namespace testsupport;
 
 namespace {
 
-// Long enough for a window to have gone if it was going to.
-constexpr DWORD kNothingHappens = 700;
-
 struct Colour {
   int red;
   int green;
@@ -472,10 +469,10 @@ TEST_F(E2e_OptionsDialog, TheWatchPageShowsTheSourcesAndHandsThemToOptionIniOnOk
   Toggle(again.watchWindows);
   PressButton(again.ok);
   ExpectClosed(again);
-  ::Sleep(kNothingHappens);
-  EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt) << "starting at sign-in stays off";
 
+  // The program acts on OK before it can open the dialog again.
   const OptionsDialog third = Open();
+  EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt) << "starting at sign-in stays off";
   EXPECT_EQ(Ticks(third), "0110") << "the confirmed values";
   PressButton(third.cancel);
   ExpectClosed(third);
@@ -504,7 +501,7 @@ TEST_F(E2e_OptionsDialog, TheSignInBoxShowsTheRunValueAndAddsOrRemovesItOnOk) {
   ASSERT_NO_FATAL_FAILURE(ShowWatchPage(dialog));
   EXPECT_FALSE(Checked(dialog.runAtSignIn));
   Toggle(dialog.runAtSignIn);
-  ::Sleep(kNothingHappens);
+  ASSERT_TRUE(Answers(dialog.form, kShowTimeout)) << "the click is not handled";
   EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt) << "written before OK";
   PressButton(dialog.ok);
   ExpectClosed(dialog);
@@ -530,9 +527,9 @@ TEST_F(E2e_OptionsDialog, TheSignInBoxShowsTheRunValueAndAddsOrRemovesItOnOk) {
   Toggle(again.runAtSignIn);
   PressButton(again.cancel);
   ExpectClosed(again);
-  ::Sleep(kNothingHappens);
-  EXPECT_EQ(ReadRunValue("Tapestra"), ours);
+  // The program acts on Cancel before it can open the dialog again.
   again = Open();
+  EXPECT_EQ(ReadRunValue("Tapestra"), ours);
   EXPECT_TRUE(Checked(again.runAtSignIn));
   Toggle(again.runAtSignIn);
   PressButton(again.ok);

@@ -183,14 +183,16 @@ TEST_F(E2e_Sources, PicturesOfEverySourceAreArchivedAsTheyAreInOneCountAndNoneTw
   PutFileInOneStep(copy_, first, againTime);
   const bool shown = WaitUntil([&] { return ::IsWindowVisible(form) != FALSE; }, kSettledCaptureTimeout, 20);
   EXPECT_FALSE(shown) << "a notice for the duplicate";
-  // A new picture after it takes the number the duplicate did not.
-  const Bytes fourth = FakeJpeg(4);
+  // A new picture after it, in another watched file, takes the number the
+  // duplicate did not. A tick handles Windows' copy before Firefox's files, so
+  // once this one is archived the repeat, written earlier, has been handled.
+  const Bytes fourth = FakePng(4);
   const FileTime fourthTime = NextTime();
-  PutFileInOneStep(copy_, fourth, fourthTime);
-  ASSERT_TRUE(Archived(archive_, TodayArchiveName(4, ".jpg"), fourth, kSettledCaptureTimeout));
+  PutFileInOneStep(firefoxPng_, fourth, fourthTime);
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(4, ".png"), fourth, kSettledCaptureTimeout));
   EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(form) != FALSE; }, kShowTimeout)) << "no notice";
   EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".jpg"), TodayArchiveName(2),
-                                                           TodayArchiveName(3, ".png"), TodayArchiveName(4, ".jpg")}));
+                                                           TodayArchiveName(3, ".png"), TodayArchiveName(4, ".png")}));
   EXPECT_EQ(VisibleBoxes(app), "(nothing)");
   ASSERT_TRUE(ClosesCleanly(app));
 
@@ -200,12 +202,13 @@ TEST_F(E2e_Sources, PicturesOfEverySourceAreArchivedAsTheyAreInOneCountAndNoneTw
   EXPECT_EQ(WithoutTime(lines[0]), Entry(Archive(1, ".jpg"), copy_, first.size()));
   EXPECT_EQ(WithoutTime(lines[1]), Entry(Archive(2, ".bmp"), WatchedFile(), browser.bytes.size()));
   EXPECT_EQ(WithoutTime(lines[2]), Entry(Archive(3, ".png"), firefoxPng_, png.size()));
-  EXPECT_EQ(WithoutTime(lines[3]), Entry(Archive(4, ".jpg"), copy_, fourth.size()));
+  EXPECT_EQ(WithoutTime(lines[3]), Entry(Archive(4, ".png"), firefoxPng_, fourth.size()));
   for (const auto& line : lines) EXPECT_EQ(line.front().size(), 19u) << "yyyy/mm/dd hh:mm:ss";
 
-  // The version last handled of each file, for the next run.
-  EXPECT_EQ(Seen("Windows.TranscodedWallpaper"), SeenValue(fourth, fourthTime));
-  EXPECT_EQ(Seen("Firefox.Desktop Background.png"), SeenValue(png, pngTime));
+  // The version last handled of each file, for the next run: the repeat was
+  // handled, and gave nothing.
+  EXPECT_EQ(Seen("Windows.TranscodedWallpaper"), SeenValue(first, againTime));
+  EXPECT_EQ(Seen("Firefox.Desktop Background.png"), SeenValue(fourth, fourthTime));
   EXPECT_EQ(Seen("Firefox.Desktop Background.bmp"), "(missing)");
 }
 
@@ -229,15 +232,21 @@ TEST_F(E2e_Sources, TheOriginalIsArchivedOverWindowsCopyAndTheBrowsersPictureOnc
   const FileTime copyTime = NextTime();
   PutFileInOneStep(copy_, copyOfBrowser, copyTime);
   ASSERT_TRUE(Archived(archive_, TodayArchiveName(2), browser.bytes, kCaptureTimeout));
-  ::Sleep(kSettledCaptureTimeout);
-  EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".png"), TodayArchiveName(2)}));
+  // A later picture from Firefox: a tick handles Windows' copy before it, so
+  // once it is archived the copy, written earlier, has been handled.
+  const Bytes later = FakePng(9);
+  PutFileInOneStep(firefoxPng_, later, NextTime());
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(3, ".png"), later, kSettledCaptureTimeout));
+  EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".png"), TodayArchiveName(2),
+                                                           TodayArchiveName(3, ".png")}));
   ASSERT_TRUE(ClosesCleanly(app));
-  // The copy was handled all the same: it settled and gave nothing.
+  // The copy settled and gave nothing.
   EXPECT_EQ(Seen("Windows.TranscodedWallpaper"), SeenValue(copyOfBrowser, copyTime));
   const auto lines = HistoryLines(History());
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(WithoutTime(lines[0]), Entry(Archive(1, ".png"), original, originalBytes.size()));
   EXPECT_EQ(WithoutTime(lines[1]), Entry(Archive(2, ".bmp"), WatchedFile(), browser.bytes.size()));
+  EXPECT_EQ(WithoutTime(lines[2]), Entry(Archive(3, ".png"), firefoxPng_, later.size()));
 }
 
 // Without any source folder the program shows its start-up error and ends

@@ -258,10 +258,7 @@ TEST_F(E2e_Tray, TheDialogEntriesAreSafeWhileTheFirstPollShowsAnError) {
     SCOPED_TRACE(entry);
     ASSERT_NO_FATAL_FAILURE(Choose(entry));
     ::Sleep(kNothingHappens);
-    DWORD_PTR answer = 0;
-    ASSERT_TRUE(app_->IsRunning() && ::SendMessageTimeoutA(MainForm(*app_), WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
-                                                           kShowTimeout, &answer))
-        << "Tapestra died";
+    ASSERT_TRUE(app_->IsRunning() && Answers(MainForm(*app_), kShowTimeout)) << "Tapestra died";
     EXPECT_TRUE(::IsWindowVisible(box)) << "the error box went";
   }
 
