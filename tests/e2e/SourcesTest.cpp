@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "support/Colours.h"
 #include "support/FakePictures.h"
 #include "support/Files.h"
+#include "support/Handle.h"
 #include "support/TranscodedImageCache.h"
 #include "support/UserFolders.h"
 
@@ -37,10 +39,31 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr char kCacheValue[] = "TranscodedImageCache";
+// The value for Windows' copy for a second monitor, Transcoded_000.
+constexpr char kMonitorCacheValue[] = "TranscodedImageCache_000";
 
 // The pictures of four quadrants, red, green, blue and white from the top left,
 // that the Windows tests decode too; they lie beside the test executable.
 Bytes Fixture(const char* name) { return ReadFileBytes(TestExecutableFolder() + "fixtures\\" + name).value(); }
+
+// The fixtures' picture as a bitmap: 80 by 60 pixels in four quadrants.
+Picture Quadrants() {
+  Picture picture{80, 60, {}};
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const bool right = x >= picture.width / 2;
+      const bool bottom = y >= picture.height / 2;
+      picture.pixels.push_back(bottom ? (right ? 0xFFFFFF : 0x0000FF) : (right ? 0x00FF00 : 0xFF0000));
+    }
+  }
+  return picture;
+}
+
+// Writes `bytes` at the end of an open file.
+bool Append(HANDLE file, const Bytes& bytes) {
+  DWORD done = 0;
+  return ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) && done == bytes.size();
+}
 
 // The history file's lines, each split at its tabs.
 std::vector<std::vector<std::string>> HistoryLines(const std::string& path) {
@@ -152,6 +175,7 @@ class E2e_Sources : public ::testing::Test {
 
  private:
   DesktopValueScope cacheValue_{kCacheValue};
+  DesktopValueScope monitorCacheValue_{kMonitorCacheValue};
   TestUserFolders userFolders_{false};
   std::optional<FolderPathScope> themes_;
   std::optional<FolderPathScope> firefox_;
@@ -264,30 +288,150 @@ TEST_F(E2e_Sources, WindowsFolderAloneIsEnoughToRunAndCapture) {
   ASSERT_TRUE(ClosesCleanly(app));
 }
 
-TEST_F(E2e_Sources, TheNoticePreviewsAJpegAndAPng) {
+TEST_F(E2e_Sources, EachSourceFileIsArchivedInItsOwnFormatAndPreviewed) {
   // Only Windows' and Firefox's folders: the program runs without the browser's.
   AppProcess app = tapestra_.Start();
   HWND form = StartAndWait(app);
   ASSERT_NE(form, nullptr) << "no main form; boxes: " << VisibleBoxes(app);
 
+  // Windows' copies are JPEGs whatever they were made from; where the registry
+  // names an original that exists, the original is archived instead.
+  const std::string monitorCopy = ThemesFolder() + "Transcoded_000";
+  const std::string monitorOriginal = tapestra_.Folder() + "second monitor.png";
   const struct {
-    const char* fixture;
-    std::string file;
+    const char* what;
+    Bytes picture;            // what is archived
+    std::string file;         // the watched file
+    std::string original;     // where the picture lies when the watched file is a copy of it
     const char* extension;
-    int tolerance;  // JPEG is lossy; a PNG is exact away from the quadrant borders
-  } cases[] = {{"quadrants.jpg", copy_, ".jpg", 24}, {"quadrants.png", firefoxPng_, ".png", 0}};
+    int tolerance;  // JPEG is lossy; a PNG or bitmap is exact away from the quadrant borders
+  } cases[] = {
+      {"Windows' copy", Fixture("quadrants.jpg"), copy_, "", ".jpg", 24},
+      {"Firefox's PNG", Fixture("quadrants.png"), firefoxPng_, "", ".png", 0},
+      {"a monitor's copy of an original", Fixture("quadrants-palette.png"), monitorCopy, monitorOriginal, ".png", 0},
+      {"Firefox's bitmap", EncodeBitmapFile(Quadrants()), FirefoxFolder() + "Desktop Background.bmp", "", ".bmp", 0},
+  };
   int counter = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.fixture);
+    SCOPED_TRACE(c.what);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(form); }, kNoticeHideTimeout)) << "the notice stays";
-    const Bytes picture = Fixture(c.fixture);
-    PutFileInOneStep(c.file, picture, NextTime());
-    ASSERT_TRUE(Archived(archive_, TodayArchiveName(++counter, c.extension), picture, kSettledCaptureTimeout));
+    if (c.original.empty()) {
+      PutFileInOneStep(c.file, c.picture, NextTime());
+    } else {
+      WriteFileBytes(c.original, c.picture);
+      WriteTranscodedImageCache(kMonitorCacheValue, c.original);
+      PutFileInOneStep(c.file, FakeJpeg(10), NextTime());
+    }
+    ASSERT_TRUE(Archived(archive_, TodayArchiveName(++counter, c.extension), c.picture, kSettledCaptureTimeout));
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(form) != FALSE; }, kShowTimeout)) << "no notice";
     EXPECT_TRUE(WaitUntil([&] { return PreviewShowsQuadrants(form, c.tolerance); }, kShowTimeout, 50))
         << PreviewShowsQuadrants(form, c.tolerance).message();
   }
+  EXPECT_EQ(ListFiles(archive_).size(), std::size(cases)) << Joined(ListFiles(archive_));
   ASSERT_TRUE(ClosesCleanly(app));
+  const auto lines = HistoryLines(History());
+  ASSERT_EQ(lines.size(), std::size(cases));
+  EXPECT_EQ(WithoutTime(lines[2]), Entry(Archive(3, ".png"), monitorOriginal, cases[2].picture.size()));
+}
+
+// Never half a picture: Windows' copy is archived once it is whole, by a
+// writer that holds it open while it writes and by one that writes it in two
+// steps with a pause between them.
+TEST_F(E2e_Sources, APictureIsArchivedOnlyOnceItIsWhole) {
+  AppProcess app = tapestra_.Start();
+  ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+
+  // Held open for writing across two ticks, with what it held in between
+  // looking whole (a JPEG end marker last).
+  const Bytes firstPart = FakeJpeg(21, 300);
+  const Bytes rest = FakeJpeg(22, 300);
+  Bytes held = firstPart;
+  held.insert(held.end(), rest.begin(), rest.end());
+  {
+    FileHandle writer(::CreateFileA(copy_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(writer) << "cannot create " << copy_;
+    ASSERT_TRUE(Append(writer.get(), firstPart));
+    ::Sleep(kTwoTicks);
+    ASSERT_TRUE(Append(writer.get(), rest));
+  }
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(1, ".jpg"), held, kSettledCaptureTimeout));
+
+  // That archive appeared during a tick. Written in two steps, the first half
+  // without the end marker: the next tick sees the half, the one after finds it
+  // unchanged, and the rest comes half a tick after that.
+  const DWORD tick = ::GetTickCount();
+  const Bytes stepped = FakeJpeg(23, 600);
+  WriteFileBytes(copy_, Bytes(stepped.begin(), stepped.begin() + 300));
+  const DWORD spent = ::GetTickCount() - tick;
+  ::Sleep(spent < kTwoTicks ? kTwoTicks - spent : 0);
+  {
+    FileHandle writer(::CreateFileA(copy_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(writer) << "cannot open " << copy_;
+    ASSERT_TRUE(Append(writer.get(), Bytes(stepped.begin() + 300, stepped.end())));
+  }
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(2, ".jpg"), stepped, kSettledCaptureTimeout));
+  EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".jpg"), TodayArchiveName(2, ".jpg")}));
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_TRUE(ClosesCleanly(app));
+  EXPECT_EQ(HistoryLines(History()).size(), 2u);
+}
+
+TEST_F(E2e_Sources, AFileOfNoKnownFormatIsRefusedWithTheErrorBoxAndLeavesNothing) {
+  AppProcess app = tapestra_.Start();
+  ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
+  const Bytes refused(svg.begin(), svg.end());
+  const FileTime refusedTime = NextTime();
+  PutFileInOneStep(copy_, refused, refusedTime);
+  // The message ends in a double-byte character, so the box appends a full stop.
+  ASSERT_TRUE(AnswerBox(app, kDefaultErrorCaption, "不明な画像形式です.", kSettledCaptureTimeout));
+  EXPECT_TRUE(ListFiles(archive_).empty()) << Joined(ListFiles(archive_));
+  EXPECT_TRUE(HistoryLines(History()).empty());
+
+  // Not tried again: the next picture takes the day's first number, and no box comes.
+  const Bytes png = FakePng(24);
+  PutFileInOneStep(firefoxPng_, png, NextTime());
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(1, ".png"), png, kSettledCaptureTimeout));
+  EXPECT_EQ(ListFiles(archive_), std::vector<std::string>{TodayArchiveName(1, ".png")});
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_TRUE(ClosesCleanly(app));
+  EXPECT_EQ(HistoryLines(History()).size(), 1u);
+  EXPECT_EQ(Seen("Windows.TranscodedWallpaper"), SeenValue(refused, refusedTime));
+}
+
+TEST_F(E2e_Sources, ASourceTurnedOffIsNotArchived) {
+  tapestra_.WriteIni("[General]\r\nSaveDir=" + archive_ + "\r\n[Sources]\r\nWindows=0\r\n");
+  AppProcess app = tapestra_.Start();
+  ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+  // Windows' copy first: a tick handles it before Firefox's picture, so once
+  // that is archived the copy would have been too.
+  PutFileInOneStep(copy_, FakeJpeg(25), NextTime());
+  const Bytes png = FakePng(26);
+  PutFileInOneStep(firefoxPng_, png, NextTime());
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(1, ".png"), png, kSettledCaptureTimeout));
+  EXPECT_EQ(ListFiles(archive_), std::vector<std::string>{TodayArchiveName(1, ".png")});
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_TRUE(ClosesCleanly(app));
+  // Not looked at either: no version of it is recorded as handled.
+  EXPECT_EQ(Seen("Windows.TranscodedWallpaper"), "(missing)");
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "Windows"), "0");
+}
+
+// The start-up check counts the folders of the sources turned on only.
+TEST_F(E2e_Sources, OnlyTheFolderOfASourceTurnedOffGivesTheStartUpErrorAndTheEnd) {
+  RemoveTree(FirefoxFolder());
+  tapestra_.WriteIni("[General]\r\nSaveDir=" + archive_ + "\r\n[Sources]\r\nWindows=0\r\n");
+  AppProcess app = tapestra_.Start();
+  HWND box = WaitForMessageBox(app.Id(), kErrorCaption, kStartTimeout);
+  ASSERT_NE(box, nullptr) << "no error box; boxes: " << VisibleBoxes(app);
+  EXPECT_EQ(MessageBoxText(box), kNoBrowserText);
+  PressOk(box);
+  const auto code = app.WaitForExit(kExitTimeout);
+  ASSERT_TRUE(code.has_value()) << "Tapestra still runs after the start-up error; boxes: " << VisibleBoxes(app);
+  EXPECT_EQ(*code, 0u);
+  EXPECT_TRUE(ListFiles(archive_).empty());
 }
 
 }  // namespace
