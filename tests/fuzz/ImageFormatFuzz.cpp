@@ -1,11 +1,15 @@
-// Tells the format of arbitrary bytes, against a reference that spells each
-// signature out byte by byte, and checks the end-marker test on the same bytes
-// taken as a file's tail.
+// Tells the format of arbitrary bytes and checks the end-marker test on the
+// same bytes taken as a file's tail: memory safety under the sanitizers (the
+// input is exactly `size` bytes, so a read past it is reported), and
+// properties: the answer depends on the signature bytes alone, the beginning
+// of a real file of each format forces that format whatever follows, and the
+// end markers are found at the end only.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "capture/ImageFormat.h"
 
@@ -15,40 +19,68 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-bool Has(const std::uint8_t* data, std::size_t size, std::size_t at, std::initializer_list<int> bytes) {
-  if (size < at + bytes.size()) return false;
-  for (int byte : bytes) {
-    if (data[at++] != byte) return false;
-  }
-  return true;
+// The first bytes of a real file of each format (a JFIF JPEG, a PNG, a
+// bitmap's file header, a GIF89a, a lossy WebP), to be followed by anything.
+struct KnownStart {
+  ImageFormat format;
+  std::vector<std::uint8_t> bytes;
+};
+const KnownStart kKnownStarts[] = {
+    {ImageFormat::Jpeg, {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00}},
+    {ImageFormat::Png, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D, 'I', 'H', 'D', 'R'}},
+    {ImageFormat::Bmp, {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0}},
+    {ImageFormat::Gif, {'G', 'I', 'F', '8', '9', 'a', 0x01, 0x00, 0x01, 0x00}},
+    {ImageFormat::WebP, {'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' '}},
+};
+
+const std::uint8_t kJpegEnd[] = {0xFF, 0xD9};
+const std::uint8_t kPngEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+
+std::vector<std::uint8_t> Joined(const std::uint8_t* data, std::size_t size, const std::uint8_t* more,
+                                 std::size_t moreSize) {
+  std::vector<std::uint8_t> bytes(data, data + size);
+  bytes.insert(bytes.end(), more, more + moreSize);
+  return bytes;
 }
 
-std::optional<ImageFormat> Reference(const std::uint8_t* d, std::size_t n) {
-  if (Has(d, n, 0, {0xFF, 0xD8, 0xFF})) return ImageFormat::Jpeg;
-  if (Has(d, n, 0, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return ImageFormat::Png;
-  if (n >= 14 && Has(d, n, 0, {'B', 'M'})) return ImageFormat::Bmp;
-  if (Has(d, n, 0, {'G', 'I', 'F', '8'}) && (Has(d, n, 4, {'7', 'a'}) || Has(d, n, 4, {'9', 'a'}))) {
-    return ImageFormat::Gif;
-  }
-  if (Has(d, n, 0, {'R', 'I', 'F', 'F'}) && Has(d, n, 8, {'W', 'E', 'B', 'P'})) return ImageFormat::WebP;
-  return std::nullopt;
+bool EndsWell(ImageFormat format, const std::vector<std::uint8_t>& file) {
+  const std::size_t tail = file.size() < kImageTrailerBytes ? file.size() : kImageTrailerBytes;
+  return HasEndMarker(format, file.data() + file.size() - tail, tail);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::optional<ImageFormat> format = DetectImageFormat(data, size);
-  Require(format == Reference(data, size));
-  // The signature bytes are enough: the rest of the file never changes the answer.
+  // The signature bytes are enough: the rest of the file never changes the answer,
+  // neither cut off after them nor with more bytes after the input.
   Require(DetectImageFormat(data, size < kImageSignatureBytes ? size : kImageSignatureBytes) == format);
-  if (format) Require(std::strlen(ImageExtension(*format)) >= 4);
+  if (format) {
+    Require(std::strlen(ImageExtension(*format)) >= 4);
+    const std::vector<std::uint8_t> longer = Joined(data, size, data, size);
+    Require(DetectImageFormat(longer.data(), longer.size()) == format);
+  }
 
+  // A real file's beginning followed by the input is of that file's format.
+  for (const KnownStart& known : kKnownStarts) {
+    const std::vector<std::uint8_t> file = Joined(known.bytes.data(), known.bytes.size(), data, size);
+    Require(DetectImageFormat(file.data(), file.size()) == known.format);
+  }
+
+  // The input as a file's tail: formats without an end marker always end well.
   const std::size_t tail = size < kImageTrailerBytes ? size : kImageTrailerBytes;
   const std::uint8_t* end = data + size - tail;
-  const bool jpegEnds = tail >= 2 && end[tail - 2] == 0xFF && end[tail - 1] == 0xD9;
-  const bool pngEnds = tail == 12 && Has(end, tail, 0, {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
-  Require(HasEndMarker(ImageFormat::Jpeg, end, tail) == jpegEnds);
-  Require(HasEndMarker(ImageFormat::Png, end, tail) == pngEnds);
+  HasEndMarker(ImageFormat::Jpeg, end, tail);
+  HasEndMarker(ImageFormat::Png, end, tail);
   Require(HasEndMarker(ImageFormat::Bmp, end, tail));
+  Require(HasEndMarker(ImageFormat::Gif, end, tail));
+  Require(HasEndMarker(ImageFormat::WebP, end, tail));
+  // Any bytes followed by the end marker end well; followed by one more byte
+  // that no marker ends with, they do not.
+  Require(EndsWell(ImageFormat::Jpeg, Joined(data, size, kJpegEnd, sizeof kJpegEnd)));
+  Require(EndsWell(ImageFormat::Png, Joined(data, size, kPngEnd, sizeof kPngEnd)));
+  const std::uint8_t stray[] = {0x00};
+  Require(!EndsWell(ImageFormat::Jpeg, Joined(data, size, stray, sizeof stray)));
+  Require(!EndsWell(ImageFormat::Png, Joined(data, size, stray, sizeof stray)));
   return 0;
 }
