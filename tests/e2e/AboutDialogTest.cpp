@@ -16,6 +16,7 @@
 #include "Harness.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
+#include "TrayAppFixture.h"
 #include "Wait.h"
 
 #include "support/Files.h"
@@ -110,26 +111,8 @@ std::string VersionText(const std::vector<std::uint8_t>& record, const std::stri
   return std::string(text);
 }
 
-class E2e_AboutDialog : public ::testing::Test {
+class E2e_AboutDialog : public TrayAppFixture {
  protected:
-  void SetUp() override {
-    CreateBrowserFolder();
-    archive_ = tapestra_.Folder() + "archive\\";
-    CreateFolder(archive_);
-    tapestra_.WriteIni("[General]\r\nSaveDir=" + archive_ + "\r\n");
-  }
-
-  void TearDown() override {
-    app_.reset();
-    RemoveBrowserFolder();
-  }
-
-  void Start() {
-    app_.emplace(tapestra_.Folder() + "Tapestra.exe");
-    ASSERT_TRUE(app_->WaitUntilIdle(kStartTimeout));
-    ASSERT_TRUE(WaitUntil([&] { return MainForm(*app_) != nullptr; }, kStartTimeout)) << "no main form";
-  }
-
   HWND Open() {
     HWND form = OpenFromTray(*app_, 'v', "TfrmVersion");
     if (!form) throw HarnessError("the About dialog did not open");
@@ -143,10 +126,6 @@ class E2e_AboutDialog : public ::testing::Test {
   }
 
   std::string ExePath() const { return tapestra_.Folder() + "Tapestra.exe"; }
-
-  Installation tapestra_;
-  std::string archive_;
-  std::optional<AppProcess> app_;
 };
 
 TEST_F(E2e_AboutDialog, ShowsItsPictureVersionAndCopyrightAtItsPlace) {

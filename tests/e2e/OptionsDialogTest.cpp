@@ -19,6 +19,7 @@
 #include "IniFile.h"
 #include "CaptureChecks.h"
 #include "MessageBoxes.h"
+#include "TrayAppFixture.h"
 #include "Wait.h"
 #include "Wallpaper.h"
 
@@ -134,27 +135,14 @@ std::set<std::uint32_t> ColoursOf(HWND window) {
   return std::set<std::uint32_t>(shown.pixels.begin(), shown.pixels.end());
 }
 
-class E2e_OptionsDialog : public ::testing::Test {
+class E2e_OptionsDialog : public TrayAppFixture {
  protected:
   void SetUp() override {
-    CreateBrowserFolder();
-    archive_ = tapestra_.Folder() + "archive\\";
+    TrayAppFixture::SetUp();
     other_ = tapestra_.Folder() + "other\\";
-    CreateFolder(archive_);
     CreateFolder(other_);
     tapestra_.WriteIni("[General]\r\nGrStart=" + kStartTop.Ini() + "\r\nGrEnd=" + kStartBottom.Ini() +
                        "\r\nSaveDir=" + archive_ + "\r\n");
-  }
-
-  void TearDown() override {
-    app_.reset();
-    RemoveBrowserFolder();
-  }
-
-  void Start() {
-    app_.emplace(tapestra_.Folder() + "Tapestra.exe");
-    ASSERT_TRUE(app_->WaitUntilIdle(kStartTimeout));
-    ASSERT_TRUE(WaitUntil([&] { return MainForm(*app_) != nullptr; }, kStartTimeout)) << "no main form";
   }
 
   // Opens the dialog from the tray menu and finds its controls.
@@ -236,10 +224,7 @@ class E2e_OptionsDialog : public ::testing::Test {
 
   HWND VisibleNotice() { return WaitForVisibleWindow(app_->Id(), kMainFormClass, kShowTimeout); }
 
-  Installation tapestra_;
-  std::string archive_;
   std::string other_;
-  std::optional<AppProcess> app_;
 };
 
 TEST_F(E2e_OptionsDialog, OpensAtItsPlaceWithTheCurrentSettingsAndTheirGradient) {

@@ -18,6 +18,7 @@
 #include "IniFile.h"
 #include "MessageBoxes.h"
 #include "TopWindows.h"
+#include "TrayAppFixture.h"
 #include "Wait.h"
 #include "Wallpaper.h"
 
@@ -69,20 +70,10 @@ struct Starting {
   operator AppProcess() const { return installation.Start(); }
 };
 
-class E2e_Tray : public ::testing::Test {
+class E2e_Tray : public TrayAppFixture {
  protected:
-  void SetUp() override {
-    CreateBrowserFolder();
-    archive_ = tapestra_.Folder() + "archive\\";
-    CreateFolder(archive_);
-    tapestra_.WriteIni("[General]\r\nSaveDir=" + archive_ + "\r\n");
-  }
-
-  void TearDown() override {
-    app_.reset();  // the program ends before its folders go
-    RemoveBrowserFolder();
-  }
-
+  // Starts the program as the shell would and waits for its tray icon (in
+  // place of the fixture's wait for the main form).
   void Start() {
     app_.emplace(Starting{tapestra_});
     ASSERT_TRUE(app_->WaitUntilIdle(kStartTimeout));
@@ -112,10 +103,6 @@ class E2e_Tray : public ::testing::Test {
               (std::vector<std::string>{"SaveDir", "GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH"}));
     EXPECT_TRUE(WaitUntil([] { return VisibleTray() == nullptr; }, kShowTimeout)) << "the icon outlived the program";
   }
-
-  Installation tapestra_;
-  std::string archive_;
-  std::optional<AppProcess> app_;
 };
 
 TEST_F(E2e_Tray, TheIconShowsItsTipAndARightPressOpensTheMenuAtTheCursor) {
