@@ -14,6 +14,7 @@
 #include "capture/PictureArchive.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
+#include "support/UserFolders.h"
 
 namespace bench {
 namespace {
@@ -26,12 +27,6 @@ struct Earlier {
   bool named;              // the history names an earlier archive of the same size
   std::uint64_t differAt;  // where that archive's bytes differ from the source's
 };
-
-double CopyMilliseconds(const std::string& source, const std::string& target) {
-  const Stopwatch watch;
-  if (!::CopyFileA(source.c_str(), target.c_str(), TRUE)) FailWithLastError("CopyFileA to " + target);
-  return watch.Milliseconds();
-}
 
 double ArchiveMilliseconds(const std::string& source, const std::string& folder, const std::string& history) {
   const Stopwatch watch;
@@ -91,7 +86,8 @@ void MeasureCapture(const std::string& source, const Earlier& earlier, int round
 }  // namespace
 
 void PrintJpegCaptureFigures(int rounds) {
-  const std::string source = MakeAppDataFolder("Microsoft\\Windows\\Themes\\") + "TranscodedWallpaper";
+  testsupport::MakeFolderPath(testsupport::ThemesFolder());
+  const std::string source = testsupport::ThemesFolder() + "TranscodedWallpaper";
   WriteTestJpeg(source, kJpegBytes);
   // Two pictures of the same size differ within their first bytes as a rule
   // (tables, metadata); a difference only at the end makes the check read both
