@@ -7,6 +7,7 @@
 
 #include "WinTestSupport.h"
 #include "capture/ArchiveBatch.h"
+#include "capture/ContentChecksum.h"
 #include "capture/HistoryFile.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/BitmapCodec.h"
@@ -52,6 +53,12 @@ Bytes Png(std::uint8_t seed, std::size_t size = 64) {
   return bytes;
 }
 
+std::uint64_t ChecksumOf(const Bytes& bytes) {
+  ContentChecksum checksum;
+  checksum.Add(bytes.data(), bytes.size());
+  return checksum.Value();
+}
+
 std::vector<HistoryEntry> History(const std::string& file) {
   std::vector<HistoryEntry> entries;
   TFileSource source(file);
@@ -94,6 +101,7 @@ TEST_F(PictureArchiveTest, CopiesTheBytesUnderTheExtensionOfTheirFormatAndNotesE
   EXPECT_EQ(entries[0].archive, archive_.Path() + Today() + "01.jpg");
   EXPECT_EQ(entries[0].source, jpegSource);
   EXPECT_EQ(entries[0].size, jpeg.size());
+  EXPECT_EQ(entries[0].checksum, ChecksumOf(jpeg));
   EXPECT_EQ(entries[2].size, bmp.size());
   EXPECT_EQ(entries[1].time.size(), 19u);
 }
@@ -140,20 +148,55 @@ TEST_F(PictureArchiveTest, EverySameSizeArchiveIsComparedToTheLastByteAndADuplic
   lastByte[size - 1] = 0xDA;
   Bytes firstChunk = Jpeg(1, size);
   firstChunk[10] = 9;
-  // Three archives of the same size, each differing from the next picture in
-  // another place; the last byte alone tells the first one apart.
-  EXPECT_EQ(Archive(Put("a", lastByte)), archive_.Path() + Today() + "01.jpg");
-  EXPECT_EQ(Archive(Put("b", firstChunk)), archive_.Path() + Today() + "02.jpg");
-  EXPECT_EQ(Archive(Put("c", Jpeg(1, size))), archive_.Path() + Today() + "03.jpg");
+  // Archives with their checksums, as the captures leave them, and the same
+  // without (the browser file's captures, or a history of an earlier version),
+  // which are compared byte by byte in the copy's pass.
+  for (const bool checksums : {true, false}) {
+    SCOPED_TRACE(checksums ? "with checksums" : "without checksums");
+    testsupport::DeleteFiles(archive_.Path());
+    ::DeleteFileA(history_.c_str());
+    // Three archives of the same size, each differing from the next picture in
+    // another place; the last byte alone tells the first one apart.
+    EXPECT_EQ(Archive(Put("a", lastByte)), archive_.Path() + Today() + "01.jpg");
+    EXPECT_EQ(Archive(Put("b", firstChunk)), archive_.Path() + Today() + "02.jpg");
+    EXPECT_EQ(Archive(Put("c", Jpeg(1, size))), archive_.Path() + Today() + "03.jpg");
+    if (!checksums) {
+      std::vector<HistoryEntry> entries = History(history_);
+      ASSERT_TRUE(::DeleteFileA(history_.c_str()));
+      for (HistoryEntry& entry : entries) {
+        entry.checksum.reset();
+        ASSERT_TRUE(AppendHistory(history_, entry));
+      }
+    }
 
-  // Equal to the third only: the two others drop out on the way.
-  EXPECT_EQ(Archive(Put("d", Jpeg(1, size))), "");
-  EXPECT_EQ(ListFiles(archive_.Path()).size(), 3u);
-  EXPECT_EQ(History(history_).size(), 3u);
+    // Equal to the third only: the two others drop out on the way.
+    EXPECT_EQ(Archive(Put("d", Jpeg(1, size))), "");
+    EXPECT_EQ(ListFiles(archive_.Path()).size(), 3u);
+    EXPECT_EQ(History(history_).size(), 3u);
 
-  // The duplicate's copy was removed; its number goes to the next picture.
-  EXPECT_EQ(Archive(Put("e", Png(1))), archive_.Path() + Today() + "04.png");
-  EXPECT_EQ(ReadFile(archive_.Path() + Today() + "01.jpg"), lastByte);
+    // The duplicate's copy was removed; its number goes to the next picture.
+    EXPECT_EQ(Archive(Put("e", Png(1))), archive_.Path() + Today() + "04.png");
+    EXPECT_EQ(ReadFile(archive_.Path() + Today() + "01.jpg"), lastByte);
+  }
+}
+
+TEST_F(PictureArchiveTest, AnAgreeingChecksumIsConfirmedByTheBytes) {
+  const Bytes picture = Jpeg(1, 300000);
+  Bytes other = picture;
+  other[200000] ^= 1;
+  // A history that gives an archive of other bytes the picture's checksum (two
+  // pictures whose checksums collide), and one whose archive is gone.
+  const std::string collided = archive_.Path() + "earlier.jpg";
+  WriteFileBytes(collided, other);
+  ASSERT_TRUE(AppendHistory(history_, HistoryEntry{HistoryTimeNow(), collided, "C:\\a", picture.size(),
+                                                   ChecksumOf(picture)}));
+  ASSERT_TRUE(AppendHistory(history_, HistoryEntry{HistoryTimeNow(), archive_.Path() + "gone.jpg", "C:\\b",
+                                                   picture.size(), ChecksumOf(picture)}));
+  const std::string archived = Archive(Put("a", picture));
+  ASSERT_NE(archived, "");
+  EXPECT_EQ(ReadFile(archived), picture);
+  // Now an archive does hold the bytes: the next copy is a duplicate.
+  EXPECT_EQ(Archive(Put("b", picture)), "");
 }
 
 TEST_F(PictureArchiveTest, RefusalsLeaveNoFileAndNoHistoryLine) {
