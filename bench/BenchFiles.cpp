@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/Figures.h"
 #include "classlib/Handle.h"
 #include "support/UserFolders.h"
 
@@ -52,17 +53,6 @@ void WriteTestJpeg(const std::string& path, std::uint64_t bytes, std::uint64_t f
   WritePatternFile(path, head, bytes - head.size() - tail.size(), tail, flipAt);
 }
 
-std::string MakeAppDataFolder(const std::string& relative) {
-  std::string folder = testsupport::AppDataFolder();
-  for (std::size_t at = 0, end; (end = relative.find('\\', at)) != std::string::npos; at = end + 1) {
-    folder += relative.substr(at, end + 1 - at);
-    if (!::CreateDirectoryA(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-      FailWithLastError("cannot create " + folder);
-    }
-  }
-  return folder;
-}
-
 std::string PrepareWatchedFile() {
   testsupport::MakeBrowserFolderPath();
   return testsupport::WatchedFile();
@@ -77,6 +67,12 @@ WIN32_FILE_ATTRIBUTE_DATA Attributes(const std::string& path) {
 }
 
 }  // namespace
+
+double CopyMilliseconds(const std::string& source, const std::string& target) {
+  const Stopwatch watch;
+  if (!::CopyFileA(source.c_str(), target.c_str(), TRUE)) FailWithLastError("CopyFileA to " + target);
+  return watch.Milliseconds();
+}
 
 FILETIME LastWriteTime(const std::string& path) { return Attributes(path).ftLastWriteTime; }
 

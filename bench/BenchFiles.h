@@ -20,13 +20,13 @@ void WriteTestPicture(const std::string& path, const TestPicture& picture);
 // inverted, so two files of the same size can differ where a test wants them to.
 void WriteTestJpeg(const std::string& path, std::uint64_t bytes, std::uint64_t flipAt = UINT64_MAX);
 
-// A folder under the application-data folder (`relative` ends in a backslash),
-// with whichever of its folders were missing made; its full path.
-std::string MakeAppDataFolder(const std::string& relative);
-
 // The browser's wallpaper file: its full path, with the folders that hold it created.
 // Temporary folders and the other file helpers are the tests' (tests/support).
 std::string PrepareWatchedFile();
+
+// Milliseconds that CopyFileA takes to copy `source` to `target`, a new file:
+// the reference the archiving figures are measured against.
+double CopyMilliseconds(const std::string& source, const std::string& target);
 
 FILETIME LastWriteTime(const std::string& path);
 std::uint64_t FileBytes(const std::string& path);

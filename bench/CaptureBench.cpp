@@ -14,12 +14,6 @@
 namespace bench {
 namespace {
 
-double CopyMilliseconds(const std::string& source, const std::string& target) {
-  const Stopwatch watch;
-  if (!::CopyFileA(source.c_str(), target.c_str(), TRUE)) FailWithLastError("CopyFileA to " + target);
-  return watch.Milliseconds();
-}
-
 void MeasureCapture(const TestPicture& picture, const std::string& watched, int rounds) {
   WriteTestPicture(watched, picture);
   const testsupport::TempFolder archive("tapestra-bench-capture");

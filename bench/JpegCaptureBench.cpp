@@ -4,16 +4,19 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/BenchFiles.h"
 #include "bench/Figures.h"
+#include "capture/ContentChecksum.h"
 #include "capture/History.h"
 #include "capture/PictureArchive.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
+#include "support/UserFolders.h"
 
 namespace bench {
 namespace {
@@ -24,13 +27,16 @@ constexpr std::uint64_t kJpegBytes = 25000000;
 struct Earlier {
   const char* what;
   bool named;              // the history names an earlier archive of the same size
+  bool checksummed;        // with its checksum, as a capture from Windows or Firefox leaves it
   std::uint64_t differAt;  // where that archive's bytes differ from the source's
 };
 
-double CopyMilliseconds(const std::string& source, const std::string& target) {
-  const Stopwatch watch;
-  if (!::CopyFileA(source.c_str(), target.c_str(), TRUE)) FailWithLastError("CopyFileA to " + target);
-  return watch.Milliseconds();
+std::uint64_t ChecksumOfFile(const std::string& path) {
+  const std::optional<std::vector<std::uint8_t>> bytes = testsupport::ReadFileBytes(path);
+  if (!bytes) throw std::runtime_error("cannot read " + path);
+  ContentChecksum checksum;
+  checksum.Add(bytes->data(), bytes->size());
+  return checksum.Value();
 }
 
 double ArchiveMilliseconds(const std::string& source, const std::string& folder, const std::string& history) {
@@ -48,12 +54,14 @@ void MeasureCapture(const std::string& source, const Earlier& earlier, int round
   const std::string history = kept.Path() + "history.txt";
   const std::string earlierArchive = kept.Path() + "99010101.jpg";
   if (earlier.named) WriteTestJpeg(earlierArchive, kJpegBytes, earlier.differAt);
+  std::optional<std::uint64_t> checksum;
+  if (earlier.checksummed) checksum = ChecksumOfFile(earlierArchive);
   // The history as it stands before each capture, which appends to it.
   const auto resetHistory = [&] {
     ::DeleteFileA(history.c_str());
     if (earlier.named) {
       testsupport::WriteTextFile(
-          history, FormatHistoryLine(HistoryEntry{"1999/01/01 01:01:01", earlierArchive, source, kJpegBytes}));
+          history, FormatHistoryLine(HistoryEntry{"1999/01/01 01:01:01", earlierArchive, source, kJpegBytes, checksum}));
     }
   };
 
@@ -81,7 +89,7 @@ void MeasureCapture(const std::string& source, const Earlier& earlier, int round
     ratios.push_back(captureMs / copyMs);
   }
   std::printf(
-      "jpeg     %5.1f MB, %-34s ArchivePicture %6.1f ms vs CopyFileA %6.1f ms: ratio %.2f (goal <= 1.05; median of "
+      "jpeg     %5.1f MB, %-40s ArchivePicture %6.1f ms vs CopyFileA %6.1f ms: ratio %.2f (goal <= 1.05; median of "
       "%d)\n",
       static_cast<double>(kJpegBytes) / kMegabyte, earlier.what, Median(captures), Median(copies), Median(ratios),
       rounds);
@@ -91,15 +99,19 @@ void MeasureCapture(const std::string& source, const Earlier& earlier, int round
 }  // namespace
 
 void PrintJpegCaptureFigures(int rounds) {
-  const std::string source = MakeAppDataFolder("Microsoft\\Windows\\Themes\\") + "TranscodedWallpaper";
+  testsupport::MakeFolderPath(testsupport::ThemesFolder());
+  const std::string source = testsupport::ThemesFolder() + "TranscodedWallpaper";
   WriteTestJpeg(source, kJpegBytes);
-  // Two pictures of the same size differ within their first bytes as a rule
-  // (tables, metadata); a difference only at the end makes the check read both
-  // files through.
+  // An earlier archive with a checksum is not read at all unless the checksums
+  // agree. One without (the browser file's captures) is compared in the copy's
+  // pass: two pictures of the same size differ within their first bytes as a
+  // rule (tables, metadata); a difference only at the end makes the check read
+  // both files through.
   const Earlier cases[] = {
-      {"no archive of its size:", false, 0},
-      {"one of its size, differing early:", true, 4096},
-      {"one of its size, differing at end:", true, kJpegBytes - 3},
+      {"no archive of its size:", false, false, 0},
+      {"one of its size, differing at end:", true, true, kJpegBytes - 3},
+      {"one without checksum, differing early:", true, false, 4096},
+      {"one without checksum, differing at end:", true, false, kJpegBytes - 3},
   };
   for (const Earlier& earlier : cases) MeasureCapture(source, earlier, rounds);
   ::DeleteFileA(source.c_str());

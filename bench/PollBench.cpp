@@ -17,6 +17,7 @@
 #include "capture/IEWall.h"
 #include "capture/WindowsWall.h"
 #include "classlib/Handle.h"
+#include "support/UserFolders.h"
 
 namespace bench {
 namespace {
@@ -148,9 +149,19 @@ Race RunRace(int batches, int callsPerBatch, Ours ours, Bare bare) {
   return Race{Median(oursUs), Median(bareUs), Median(ratios), oursCpu * 1000 / calls, bareCpu * 1000 / calls};
 }
 
-SeenFile NeverSeen(const std::string&) { return SeenFile{}; }
+// Races our calls against the bare calls and prints the figures on one line
+// that starts with `what`.
+template <class Ours, class Bare>
+void PrintRace(const char* what, int batches, int callsPerBatch, Ours ours, Bare bare) {
+  const Race race = RunRace(batches, callsPerBatch, ours, bare);
+  std::printf(
+      "%s %.1f us vs bare calls %.1f us: ratio %.2f (goal <= 1.1; median of %d batches of %d); "
+      "thread CPU %.1f vs %.1f us a call\n",
+      what, race.oursUs, race.bareUs, race.ratio, batches, callsPerBatch, race.oursCpuUs, race.bareCpuUs);
+  std::fflush(stdout);
+}
 
-void WriteSmallJpeg(const std::string& path) { WriteTestJpeg(path, 4096); }
+SeenFile NeverSeen(const std::string&) { return SeenFile{}; }
 
 }  // namespace
 
@@ -169,24 +180,19 @@ void PrintPollFigures(int batches, int callsPerBatch) {
   const auto poll = [&] {
     if (wall.IsUpdated()) throw std::runtime_error("the poll saw a change in an unchanged file");
   };
-  const Race race = RunRace(batches, callsPerBatch, poll, BarePoll);
-  std::printf(
-      "poll     IsUpdated %.1f us vs bare calls %.1f us: ratio %.2f (goal <= 1.1; median of %d batches of %d); "
-      "thread CPU %.1f vs %.1f us a call\n",
-      race.oursUs, race.bareUs, race.ratio, batches, callsPerBatch, race.oursCpuUs, race.bareCpuUs);
-  std::fflush(stdout);
+  PrintRace("poll     IsUpdated", batches, callsPerBatch, poll, BarePoll);
   ::DeleteFileA(watched.c_str());
 }
 
 void PrintSourcesFigures(int batches, int callsPerBatch) {
   const std::string watched = PrepareWatchedFile();
   WriteTestPicture(watched, TestPicture{123, 91, 24});
-  const std::string themes = MakeAppDataFolder(kThemesFolder);
-  const std::string firefox = MakeAppDataFolder(kFirefoxFolder);
-  std::vector<std::string> written{watched};
-  for (const char* name : kCopyNames) written.push_back(themes + name);
-  for (const char* name : kFirefoxNames) written.push_back(firefox + name);
-  for (std::size_t i = 1; i < written.size(); ++i) WriteSmallJpeg(written[i]);
+  testsupport::MakeFolderPath(testsupport::ThemesFolder());
+  testsupport::MakeFolderPath(testsupport::FirefoxFolder());
+  std::vector<std::string> jpegs;
+  for (const char* name : kCopyNames) jpegs.push_back(testsupport::ThemesFolder() + name);
+  for (const char* name : kFirefoxNames) jpegs.push_back(testsupport::FirefoxFolder() + name);
+  for (const std::string& jpeg : jpegs) WriteTestJpeg(jpeg, 4096);
 
   TIEWall browser(true, LastWriteTime(watched));
   TWindowsWall windows(NeverSeen);
@@ -206,13 +212,9 @@ void PrintSourcesFigures(int batches, int callsPerBatch) {
   tick();
   if (BareSourcesTick() != 1) throw std::runtime_error("the bare calls did not find the monitor's copy");
 
-  const Race race = RunRace(batches, callsPerBatch, tick, BareSourcesTick);
-  std::printf(
-      "sources  idle tick of all three %.1f us vs bare calls %.1f us: ratio %.2f (goal <= 1.1; median of %d batches "
-      "of %d); thread CPU %.1f vs %.1f us a call\n",
-      race.oursUs, race.bareUs, race.ratio, batches, callsPerBatch, race.oursCpuUs, race.bareCpuUs);
-  std::fflush(stdout);
-  for (const std::string& file : written) ::DeleteFileA(file.c_str());
+  PrintRace("sources  idle tick of all three", batches, callsPerBatch, tick, BareSourcesTick);
+  ::DeleteFileA(watched.c_str());
+  for (const std::string& jpeg : jpegs) ::DeleteFileA(jpeg.c_str());
 }
 
 }  // namespace bench

@@ -23,6 +23,20 @@ std::optional<std::uint64_t> ParseSize(std::string_view text) {
   return value;
 }
 
+// Exactly 16 hexadecimal digits, as FormatChecksum writes them.
+std::optional<std::uint64_t> ParseChecksum(std::string_view text) {
+  if (text.size() != 16 || text.find_first_not_of("0123456789abcdef") != std::string_view::npos) return {};
+  std::uint64_t value = 0;
+  for (char c : text) value = value << 4 | static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+  return value;
+}
+
+std::string FormatChecksum(std::uint64_t value) {
+  std::string text(16, '0');
+  for (auto digit = text.rbegin(); digit != text.rend(); ++digit, value >>= 4) *digit = "0123456789abcdef"[value & 15];
+  return text;
+}
+
 // At least `width` digits, zeros in front. Formatted without the printf family,
 // which would bring its floating-point formatting into the program file.
 std::string ZeroPadded(int value, std::size_t width) {
@@ -38,26 +52,30 @@ std::string FormatHistoryTime(int year, int month, int day, int hour, int minute
 }
 
 std::string FormatHistoryLine(const HistoryEntry& entry) {
-  return entry.time + '\t' + entry.archive + '\t' + entry.source + '\t' + std::to_string(entry.size) + "\r\n";
+  std::string line = entry.time + '\t' + entry.archive + '\t' + entry.source + '\t' + std::to_string(entry.size);
+  if (entry.checksum) line += '\t' + FormatChecksum(*entry.checksum);
+  return line + "\r\n";
 }
 
 std::optional<HistoryEntry> ParseHistoryLine(std::string_view line) {
   std::string_view text = line;
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   // Split without copying: most lines read are good, but a foreign file is not.
-  std::string_view fields[4];
+  std::string_view fields[5];
   std::size_t count = 0;
   for (std::string_view::size_type start = 0;;) {
-    if (count == 4) return {};
+    if (count == 5) return {};
     const std::string_view::size_type tab = text.find('\t', start);
     fields[count++] = text.substr(start, tab == std::string_view::npos ? tab : tab - start);
     if (tab == std::string_view::npos) break;
     start = tab + 1;
   }
-  if (count != 4) return {};
+  if (count < 4) return {};
   const std::optional<std::uint64_t> size = ParseSize(fields[3]);
   if (!size || !IsPlainText(fields[0]) || !IsPlainText(fields[1]) || !IsPlainText(fields[2])) return {};
-  return HistoryEntry{std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), *size};
+  HistoryEntry entry{std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), *size, {}};
+  if (count == 5 && !(entry.checksum = ParseChecksum(fields[4]))) return {};
+  return entry;
 }
 
 HistoryReader::HistoryReader(std::function<void(const HistoryEntry&)> each, std::size_t maxLine)

@@ -1,8 +1,9 @@
 // The capture history: one text line per archived picture, which the duplicate
 // check reads back. A line is the local time, the archive's full path, the
-// source's full path and the size in bytes, separated by tabs and ended by CR LF
-// (paths in the system code page, which never uses a tab or a line end inside a
-// character). Reading skips every line that is not of that form, so a damaged,
+// source's full path, the size in bytes and, where the capture took one, the
+// checksum of the bytes (16 hexadecimal digits), separated by tabs and ended by
+// CR LF (paths in the system code page, which never uses a tab or a line end
+// inside a character). A line without a checksum is an entry all the same. Reading skips every line that is not of that form, so a damaged,
 // cut-off or foreign file costs at most the entries it spoils. No platform headers.
 #pragma once
 
@@ -19,8 +20,9 @@ struct HistoryEntry {
   std::string archive;  // the archive file's full path
   std::string source;   // the file it was copied from
   std::uint64_t size = 0;
+  std::optional<std::uint64_t> checksum = std::nullopt;  // a ContentChecksum; none for the browser file's captures
   bool operator==(const HistoryEntry& o) const {
-    return time == o.time && archive == o.archive && source == o.source && size == o.size;
+    return time == o.time && archive == o.archive && source == o.source && size == o.size && checksum == o.checksum;
   }
 };
 

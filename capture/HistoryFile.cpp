@@ -27,17 +27,17 @@ std::string HistoryTimeNow() {
   return FormatHistoryTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
 }
 
-std::vector<std::string> ArchivesOfSize(const std::string& historyFile, std::uint64_t size) {
-  std::vector<std::string> archives;
+std::vector<HistoryEntry> EntriesOfSize(const std::string& historyFile, std::uint64_t size) {
+  std::vector<HistoryEntry> entries;
   try {
     TFileSource file(historyFile);
     ReadHistory(file, [&](const HistoryEntry& entry) {
-      if (entry.size == size) archives.insert(archives.begin(), entry.archive);
+      if (entry.size == size) entries.insert(entries.begin(), entry);
     });
   } catch (const EFOpenError&) {
     // No history yet, or none that can be read: nothing to compare with.
   }
-  return archives;
+  return entries;
 }
 
 bool AppendHistory(const std::string& historyFile, const HistoryEntry& entry) {

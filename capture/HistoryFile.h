@@ -16,9 +16,9 @@ std::string GetHistoryFileName();
 // The local time now, as a history line gives it.
 std::string HistoryTimeNow();
 
-// The archives of exactly `size` bytes that the history names, the newest first;
-// none when the file is missing or cannot be read.
-std::vector<std::string> ArchivesOfSize(const std::string& historyFile, std::uint64_t size);
+// The entries of archives of exactly `size` bytes, the newest first; none when
+// the file is missing or cannot be read.
+std::vector<HistoryEntry> EntriesOfSize(const std::string& historyFile, std::uint64_t size);
 
 // Adds the entry's line at the end of the file, which is created when missing; a
 // last line left without its line end (a cut-off file) is ended first, so the

@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "capture/ArchiveFolder.h"
+#include "capture/ContentChecksum.h"
 #include "capture/HistoryFile.h"
 #include "capture/ImageFormat.h"
 #include "classlib/BitmapCodec.h"
@@ -18,13 +20,15 @@ namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
-// The earlier archives of `size` bytes, opened; one that is gone, cannot be
-// opened or has another size by now is left out.
-std::vector<TFileSource> OpenCandidates(const std::vector<std::string>& archives, std::uint64_t size) {
+// The earlier archives of `size` bytes that the history keeps no checksum of,
+// opened; one that is gone, cannot be opened or has another size by now is left
+// out.
+std::vector<TFileSource> OpenUnchecked(const std::vector<HistoryEntry>& earlier, std::uint64_t size) {
   std::vector<TFileSource> candidates;
-  for (const std::string& archive : archives) {
+  for (const HistoryEntry& entry : earlier) {
+    if (entry.checksum) continue;
     try {
-      candidates.emplace_back(archive);
+      candidates.emplace_back(entry.archive);
     } catch (const EFOpenError&) {
       continue;
     }
@@ -33,17 +37,23 @@ std::vector<TFileSource> OpenCandidates(const std::vector<std::string>& archives
   return candidates;
 }
 
-// Copies the source into `archive` and, in the same pass, drops every candidate
-// at its first difference or read failure. Returns whether a candidate held
-// every byte.
-bool CopyBytes(TFileSource& source, std::uint64_t size, std::vector<TFileSource>& candidates, TNewFile& archive) {
+struct CopyResult {
+  std::uint64_t checksum;  // of the bytes copied
+  bool matched;            // a candidate held every byte
+};
+
+// Copies the source into `archive`, takes the checksum of its bytes and, in the
+// same pass, drops every candidate at its first difference or read failure.
+CopyResult CopyBytes(TFileSource& source, std::uint64_t size, std::vector<TFileSource>& candidates, TNewFile& archive) {
   if (!source.Seek(0)) throw EReadError();
   std::vector<std::uint8_t> chunk(kChunkBytes);
-  std::vector<std::uint8_t> theirs(kChunkBytes);
+  std::vector<std::uint8_t> theirs(candidates.empty() ? 0 : kChunkBytes);
+  ContentChecksum checksum;
   std::uint64_t copied = 0;
   for (;;) {
     const std::size_t got = source.Read(chunk.data(), chunk.size());
     archive.Write(chunk.data(), got);
+    checksum.Add(chunk.data(), got);
     copied += got;
     for (auto candidate = candidates.begin(); candidate != candidates.end();) {
       const bool same = candidate->Read(theirs.data(), got) == got && std::memcmp(chunk.data(), theirs.data(), got) == 0;
@@ -54,7 +64,30 @@ bool CopyBytes(TFileSource& source, std::uint64_t size, std::vector<TFileSource>
   // Writes by others are denied while the source is open, so a difference
   // means the file could not be read to its end.
   if (copied != size) throw EReadError();
-  return !candidates.empty();
+  return CopyResult{checksum.Value(), !candidates.empty()};
+}
+
+// Whether the file `archive` holds the source's `size` bytes; false when it is
+// gone or cannot be read.
+bool HoldsTheSameBytes(const std::string& archive, TFileSource& source, std::uint64_t size) {
+  std::optional<TFileSource> other;
+  try {
+    other.emplace(archive);
+  } catch (const EFOpenError&) {
+    return false;
+  }
+  if (other->Size() != size) return false;
+  if (!source.Seek(0)) throw EReadError();
+  std::vector<std::uint8_t> ours(kChunkBytes);
+  std::vector<std::uint8_t> theirs(kChunkBytes);
+  for (std::uint64_t compared = 0; compared < size;) {
+    const std::size_t got = source.Read(ours.data(), ours.size());
+    if (got == 0 || other->Read(theirs.data(), got) != got || std::memcmp(ours.data(), theirs.data(), got) != 0) {
+      return false;
+    }
+    compared += got;
+  }
+  return true;
 }
 
 }  // namespace
@@ -66,11 +99,17 @@ std::string ArchivePicture(const std::string& source, const std::string& folder,
   std::uint8_t head[kImageSignatureBytes];
   const std::optional<ImageFormat> format = DetectImageFormat(head, file.Read(head, sizeof head));
   if (!format) throw EUnknownGraphicFormat();
-  std::vector<TFileSource> candidates = OpenCandidates(ArchivesOfSize(historyFile, size), size);
+  const std::vector<HistoryEntry> earlier = EntriesOfSize(historyFile, size);
+  std::vector<TFileSource> unchecked = OpenUnchecked(earlier, size);
+  std::uint64_t checksum = 0;
   const std::string name = WriteNewArchive(folder, ImageExtension(*format), [&](TNewFile& archive) {
-    return !CopyBytes(file, size, candidates, archive);
+    const CopyResult copy = CopyBytes(file, size, unchecked, archive);
+    checksum = copy.checksum;
+    return !copy.matched && std::none_of(earlier.begin(), earlier.end(), [&](const HistoryEntry& entry) {
+      return entry.checksum == checksum && HoldsTheSameBytes(entry.archive, file, size);
+    });
   });
   if (name.empty()) return name;
-  AppendHistory(historyFile, HistoryEntry{HistoryTimeNow(), name, source, size});
+  AppendHistory(historyFile, HistoryEntry{HistoryTimeNow(), name, source, size, checksum});
   return name;
 }

@@ -92,8 +92,16 @@ std::vector<std::string> Entry(const std::string& archive, const std::string& so
   return {archive, source, std::to_string(size)};
 }
 
+// The fields of a line without its time and its checksum, which a capture from
+// Windows or Firefox ends in and the browser file's lacks.
 std::vector<std::string> WithoutTime(const std::vector<std::string>& fields) {
-  return fields.empty() ? fields : std::vector<std::string>(fields.begin() + 1, fields.end());
+  return fields.size() < 4 ? fields : std::vector<std::string>(fields.begin() + 1, fields.begin() + 4);
+}
+
+// Whether the line ends in a checksum: 16 hexadecimal digits.
+bool HasChecksum(const std::vector<std::string>& fields) {
+  return fields.size() == 5 && fields[4].size() == 16 &&
+         fields[4].find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 // The middles of the notice's preview quadrants (the preview lies at 8,8 to
@@ -228,6 +236,9 @@ TEST_F(E2e_Sources, PicturesOfEverySourceAreArchivedAsTheyAreInOneCountAndNoneTw
   EXPECT_EQ(WithoutTime(lines[2]), Entry(Archive(3, ".png"), firefoxPng_, png.size()));
   EXPECT_EQ(WithoutTime(lines[3]), Entry(Archive(4, ".png"), firefoxPng_, fourth.size()));
   for (const auto& line : lines) EXPECT_EQ(line.front().size(), 19u) << "yyyy/mm/dd hh:mm:ss";
+  EXPECT_TRUE(HasChecksum(lines[0]) && HasChecksum(lines[2]) && HasChecksum(lines[3]));
+  EXPECT_EQ(lines[1].size(), 4u) << "the browser file's capture keeps no checksum";
+  EXPECT_NE(lines[0][4], lines[3][4]);
 
   // The version last handled of each file, for the next run: the repeat was
   // handled, and gave nothing.

@@ -30,13 +30,16 @@ std::vector<HistoryEntry> ReadAll(const std::string& text) {
   return entries;
 }
 
+// A capture from Windows' copy, with its checksum (a leading zero digit), ...
 const HistoryEntry kJpeg{"2026/12/17 09:05:07", "C:\\Wall\\26121701.jpg",
-                         "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\TranscodedWallpaper", 251234};
-// A path with a double-byte character whose second byte is "\" (0x5C).
+                         "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\TranscodedWallpaper", 251234,
+                         0x0a1b2c3d4e5f6789};
+// ... and one of the browser file, without: a path with a double-byte character
+// whose second byte is "\" (0x5C).
 const HistoryEntry kBitmap{"2026/12/17 09:06:00", "D:\\\x95\x5C\\26121702.bmp",
                            "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Internet Explorer "
                            "\x95\xC7\x8E\x86.bmp",
-                           18446744073709551615ull};
+                           18446744073709551615ull, {}};
 
 TEST(History_FormatHistoryTime, IsZeroPaddedDateAndTime) {
   EXPECT_EQ(FormatHistoryTime(2026, 12, 17, 9, 5, 7), "2026/12/17 09:05:07");
@@ -45,7 +48,11 @@ TEST(History_FormatHistoryTime, IsZeroPaddedDateAndTime) {
 
 TEST(History_FormatHistoryLine, WritesTabSeparatedFieldsAndCrLf) {
   EXPECT_EQ(FormatHistoryLine(kJpeg), "2026/12/17 09:05:07\tC:\\Wall\\26121701.jpg\tC:\\Users\\u\\AppData\\Roaming\\"
-                                      "Microsoft\\Windows\\Themes\\TranscodedWallpaper\t251234\r\n");
+                                      "Microsoft\\Windows\\Themes\\TranscodedWallpaper\t251234\t0a1b2c3d4e5f6789\r\n");
+  HistoryEntry noChecksum = kJpeg;
+  noChecksum.checksum.reset();
+  EXPECT_EQ(FormatHistoryLine(noChecksum), "2026/12/17 09:05:07\tC:\\Wall\\26121701.jpg\tC:\\Users\\u\\AppData\\"
+                                           "Roaming\\Microsoft\\Windows\\Themes\\TranscodedWallpaper\t251234\r\n");
 }
 
 TEST(History_ReadHistory, ReadsBackWhatWasWrittenInOrder) {
@@ -64,7 +71,12 @@ TEST(History_ReadHistory, SkipsDamagedLinesAndKeepsTheGoodOnes) {
   const std::string damaged[] = {
       "\r\n",
       "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\r\n",                 // three fields
-      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\textra\r\n",     // five fields
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\textra\r\n",     // a checksum that is no number
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t\r\n",          // an empty checksum
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t0a1b2c3d4e5f678\r\n",    // 15 digits
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t0a1b2c3d4e5f67890\r\n",  // 17 digits
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t0A1B2C3D4E5F6789\r\n",   // not as written
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t0a1b2c3d4e5f6789\tx\r\n",  // six fields
       "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t\r\n",              // no size
       "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12a\r\n",           // size not a number
       "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t-12\r\n",
@@ -87,15 +99,23 @@ TEST(History_ReadHistory, AFileCutShortLosesOnlyItsLastEntry) {
   const std::size_t firstSize = whole.find("\t251234") + 1;
   for (std::size_t length = 0; length <= whole.size(); ++length) {
     const std::vector<HistoryEntry> entries = ReadAll(whole.substr(0, length));
-    ASSERT_EQ(entries.empty(), length <= firstSize) << length;
-    // A line cut inside its size still parses, to a smaller size: that costs one
-    // duplicate check at most, never an entry taken for another picture's.
+    if (length <= firstSize) {
+      EXPECT_TRUE(entries.empty()) << length;
+    }
+    // A line cut inside its size still parses, to a smaller size, and one cut
+    // before its checksum parses without one: that costs one duplicate check at
+    // most, never an entry taken for another picture's. A checksum cut short is
+    // no checksum: the line is skipped.
     for (const HistoryEntry& entry : entries) {
       const HistoryEntry& full = &entry == &entries[0] ? kJpeg : kBitmap;
       EXPECT_EQ(entry.archive, full.archive) << length;
       EXPECT_LE(entry.size, full.size) << length;
+      if (entry.checksum) {
+        EXPECT_EQ(entry.checksum, full.checksum) << length;
+      }
     }
     if (length >= firstEnd) {
+      ASSERT_FALSE(entries.empty()) << length;
       EXPECT_EQ(entries[0], kJpeg) << length;
     }
   }

@@ -5,6 +5,7 @@
 
 #include "WinTestSupport.h"
 #include "capture/ArchiveBatch.h"
+#include "capture/ContentChecksum.h"
 #include "capture/HistoryFile.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/BitmapCodec.h"
@@ -30,6 +31,12 @@ using wintest::MessageOfThrown;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadFile(const std::string& path) { return testsupport::ReadFileBytes(path).value_or(Bytes{}); }
+
+std::uint64_t ChecksumOf(const Bytes& bytes) {
+  ContentChecksum checksum;
+  checksum.Add(bytes.data(), bytes.size());
+  return checksum.Value();
+}
 
 std::vector<HistoryEntry> History(const std::string& file) {
   std::vector<HistoryEntry> entries;
@@ -73,6 +80,7 @@ TEST_F(PictureArchiveTest, CopiesTheBytesUnderTheExtensionOfTheirFormatAndNotesE
   EXPECT_EQ(entries[0].archive, archive_.Path() + TodayArchiveName(1, ".jpg"));
   EXPECT_EQ(entries[0].source, jpegSource);
   EXPECT_EQ(entries[0].size, jpeg.size());
+  EXPECT_EQ(entries[0].checksum, ChecksumOf(jpeg));
   EXPECT_EQ(entries[2].size, bmp.size());
   EXPECT_EQ(entries[1].time.size(), 19u);
 }
@@ -119,20 +127,55 @@ TEST_F(PictureArchiveTest, EverySameSizeArchiveIsComparedToTheLastByteAndADuplic
   lastByte[size - 1] = 0xDA;
   Bytes firstChunk = FakeJpeg(1, size);
   firstChunk[10] = 9;
-  // Three archives of the same size, each differing from the next picture in
-  // another place; the last byte alone tells the first one apart.
-  EXPECT_EQ(Archive(Put("a", lastByte)), archive_.Path() + TodayArchiveName(1, ".jpg"));
-  EXPECT_EQ(Archive(Put("b", firstChunk)), archive_.Path() + TodayArchiveName(2, ".jpg"));
-  EXPECT_EQ(Archive(Put("c", FakeJpeg(1, size))), archive_.Path() + TodayArchiveName(3, ".jpg"));
+  // Archives with their checksums, as the captures leave them, and the same
+  // without (the browser file's captures, or a history of an earlier version),
+  // which are compared byte by byte in the copy's pass.
+  for (const bool checksums : {true, false}) {
+    SCOPED_TRACE(checksums ? "with checksums" : "without checksums");
+    testsupport::DeleteFiles(archive_.Path());
+    ::DeleteFileA(history_.c_str());
+    // Three archives of the same size, each differing from the next picture in
+    // another place; the last byte alone tells the first one apart.
+    EXPECT_EQ(Archive(Put("a", lastByte)), archive_.Path() + TodayArchiveName(1, ".jpg"));
+    EXPECT_EQ(Archive(Put("b", firstChunk)), archive_.Path() + TodayArchiveName(2, ".jpg"));
+    EXPECT_EQ(Archive(Put("c", FakeJpeg(1, size))), archive_.Path() + TodayArchiveName(3, ".jpg"));
+    if (!checksums) {
+      std::vector<HistoryEntry> entries = History(history_);
+      ASSERT_TRUE(::DeleteFileA(history_.c_str()));
+      for (HistoryEntry& entry : entries) {
+        entry.checksum.reset();
+        ASSERT_TRUE(AppendHistory(history_, entry));
+      }
+    }
 
-  // Equal to the third only: the two others drop out on the way.
-  EXPECT_EQ(Archive(Put("d", FakeJpeg(1, size))), "");
-  EXPECT_EQ(ListFiles(archive_.Path()).size(), 3u);
-  EXPECT_EQ(History(history_).size(), 3u);
+    // Equal to the third only: the two others drop out on the way.
+    EXPECT_EQ(Archive(Put("d", FakeJpeg(1, size))), "");
+    EXPECT_EQ(ListFiles(archive_.Path()).size(), 3u);
+    EXPECT_EQ(History(history_).size(), 3u);
 
-  // The duplicate's copy was removed; its number goes to the next picture.
-  EXPECT_EQ(Archive(Put("e", FakePng(1))), archive_.Path() + TodayArchiveName(4, ".png"));
-  EXPECT_EQ(ReadFile(archive_.Path() + TodayArchiveName(1, ".jpg")), lastByte);
+    // The duplicate's copy was removed; its number goes to the next picture.
+    EXPECT_EQ(Archive(Put("e", FakePng(1))), archive_.Path() + TodayArchiveName(4, ".png"));
+    EXPECT_EQ(ReadFile(archive_.Path() + TodayArchiveName(1, ".jpg")), lastByte);
+  }
+}
+
+TEST_F(PictureArchiveTest, AnAgreeingChecksumIsConfirmedByTheBytes) {
+  const Bytes picture = FakeJpeg(1, 300000);
+  Bytes other = picture;
+  other[200000] ^= 1;
+  // A history that gives an archive of other bytes the picture's checksum (two
+  // pictures whose checksums collide), and one whose archive is gone.
+  const std::string collided = archive_.Path() + "earlier.jpg";
+  WriteFileBytes(collided, other);
+  ASSERT_TRUE(AppendHistory(history_, HistoryEntry{HistoryTimeNow(), collided, "C:\\a", picture.size(),
+                                                   ChecksumOf(picture)}));
+  ASSERT_TRUE(AppendHistory(history_, HistoryEntry{HistoryTimeNow(), archive_.Path() + "gone.jpg", "C:\\b",
+                                                   picture.size(), ChecksumOf(picture)}));
+  const std::string archived = Archive(Put("a", picture));
+  ASSERT_NE(archived, "");
+  EXPECT_EQ(ReadFile(archived), picture);
+  // Now an archive does hold the bytes: the next copy is a duplicate.
+  EXPECT_EQ(Archive(Put("b", picture)), "");
 }
 
 TEST_F(PictureArchiveTest, RefusalsLeaveNoFileAndNoHistoryLine) {
