@@ -58,7 +58,7 @@ class TfrmMain : public TNotice {
   // sources that settled this tick. Each capture is shown as it is made.
   void CaptureBrowserFile();
   void CaptureSettledPictures();
-  void ShowCapture(const std::string& archived);
+  void ShowCapture(const std::string& archived, BitmapHandle preview = {});
   // The archive folder, made to end in a backslash.
   const std::string& SaveFolder();
   LRESULT WMSessionQuery(WPARAM wParam, LPARAM lParam);

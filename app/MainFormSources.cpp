@@ -3,6 +3,8 @@
 // settled, the original over Windows' copy of it, nothing twice.
 #include "app/MainForm.h"
 
+#include <utility>
+
 #include "capture/ArchiveBatch.h"
 #include "capture/CapturePlan.h"
 #include "capture/HistoryFile.h"
@@ -26,20 +28,22 @@ const std::string& TfrmMain::SaveFolder() {
   return FSaveDir;
 }
 
-void TfrmMain::ShowCapture(const std::string& archived) {
-  LoadArchivedCopy(archived);
+void TfrmMain::ShowCapture(const std::string& archived, BitmapHandle preview) {
+  LoadArchivedCopy(archived, std::move(preview));
   FTickCount = 0;
   ShowNotice();
 }
 
 void TfrmMain::CaptureBrowserFile() {
   if (!FWatchIE || !FWall->IsUpdated()) return;
-  const std::string archived = FWall->SaveWall(SaveFolder());
+  BitmapHandle preview;
+  const std::string archived =
+      FWall->SaveWall(SaveFolder(), imgPreview.ClientWidth(), imgPreview.ClientHeight(), preview);
   // Entered in the history so that a later picture of the same bytes from
   // another source is known as a duplicate.
   AppendHistory(GetHistoryFileName(),
                 HistoryEntry{HistoryTimeNow(), archived, FWall->GetWallFileName(), FileSizeOf(archived)});
-  ShowCapture(archived);
+  ShowCapture(archived, std::move(preview));
 }
 
 void TfrmMain::CaptureSettledPictures() {

@@ -1,5 +1,7 @@
 #include "app/Notice.h"
 
+#include <utility>
+
 #include "classlib/Dpi.h"
 #include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
@@ -57,11 +59,14 @@ TNotice::TNotice(HWND owner)
   pbxBase.OnPaint = [this](HDC dc) { pbxBasePaint(dc); };
 }
 
-void TNotice::LoadArchivedCopy(const std::string& archived) {
+void TNotice::LoadArchivedCopy(const std::string& archived, BitmapHandle preview) {
   const int width = imgPreview.ClientWidth();
   const int height = imgPreview.ClientHeight();
-  imgPreview.SetPicture(IsBitmapArchive(archived) ? LoadPreviewPicture(archived, width, height)
-                                                  : LoadWicPreview(archived, width, height));
+  if (!preview) {
+    preview = IsBitmapArchive(archived) ? LoadPreviewPicture(archived, width, height)
+                                        : LoadWicPreview(archived, width, height);
+  }
+  imgPreview.SetPicture(std::move(preview));
   lblFileName.SetCaption(ExtractFileName(archived, &IsSystemLeadByte));
 }
 

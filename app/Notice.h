@@ -21,8 +21,9 @@ class TNotice : public TForm {
 
   // Loads an archived copy into the preview and its file name into the label;
   // the preview is read as the archive's extension says (a bitmap, or a JPEG,
-  // PNG or other picture the system decodes).
-  void LoadArchivedCopy(const std::string& archived);
+  // PNG or other picture the system decodes). A preview made already, as the
+  // copy was written, is shown instead of reading the copy.
+  void LoadArchivedCopy(const std::string& archived, BitmapHandle preview = {});
   // Places the window at the bottom-right of the work area, in the always-on-top
   // band, and shows it. Hiding is the caller's.
   void ShowNotice();

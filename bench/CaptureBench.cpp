@@ -7,7 +7,6 @@
 #include "bench/BenchFiles.h"
 #include "bench/Figures.h"
 #include "bench/TestPicture.h"
-#include "classlib/PreviewPicture.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -29,44 +28,38 @@ void MeasureCapture(const TestPicture& picture, const std::string& watched, int 
   }
   testsupport::DeleteFiles(archive.Path());
 
-  std::vector<double> ticks, saves, previews, copies, ratios;
+  std::vector<double> ticks, copies, ratios;
   for (int round = 0; round < rounds; ++round) {
-    TickTimes times;
-    double copyMs;
+    double tickMs, copyMs;
     // Alternate which goes first, so that neither always follows the other's writes.
     if (round % 2 == 0) {
-      CaptureTick(wall, archive.Path(), &times);
+      CaptureTick(wall, archive.Path(), &tickMs);
       copyMs = CopyMilliseconds(watched, copy);
     } else {
       copyMs = CopyMilliseconds(watched, copy);
-      CaptureTick(wall, archive.Path(), &times);
+      CaptureTick(wall, archive.Path(), &tickMs);
     }
     testsupport::DeleteFiles(archive.Path());
-    const double tickMs = times.saveMs + times.previewMs;
     ticks.push_back(tickMs);
-    saves.push_back(times.saveMs);
-    previews.push_back(times.previewMs);
     copies.push_back(copyMs);
     ratios.push_back(tickMs / copyMs);
   }
   std::printf(
-      "capture  %-13s %6.1f MB: tick %7.1f ms (SaveWall %.1f, preview %.1f) vs CopyFileA %7.1f ms: "
+      "capture  %-13s %6.1f MB: SaveWall with its preview %7.1f ms vs CopyFileA %7.1f ms: "
       "ratio %.2f (goal <= 1.0; median of %d)\n",
-      picture.Name().c_str(), static_cast<double>(picture.FileBytes()) / kMegabyte, Median(ticks), Median(saves),
-      Median(previews), Median(copies), Median(ratios), rounds);
+      picture.Name().c_str(), static_cast<double>(picture.FileBytes()) / kMegabyte, Median(ticks), Median(copies),
+      Median(ratios), rounds);
   std::fflush(stdout);
 }
 
 }  // namespace
 
-std::string CaptureTick(const TIEWall& wall, const std::string& folder, TickTimes* times) {
-  const Stopwatch save;
-  const std::string archived = wall.SaveWall(folder);
-  const double saveMs = save.Milliseconds();
-  const Stopwatch preview;
-  const BitmapHandle picture = LoadPreviewPicture(archived, kPreviewWidth, kPreviewHeight);
-  if (!picture) throw std::runtime_error("no preview of " + archived);
-  if (times) *times = TickTimes{saveMs, preview.Milliseconds()};
+std::string CaptureTick(const TIEWall& wall, const std::string& folder, double* milliseconds) {
+  const Stopwatch watch;
+  BitmapHandle preview;
+  const std::string archived = wall.SaveWall(folder, kPreviewWidth, kPreviewHeight, preview);
+  if (milliseconds) *milliseconds = watch.Milliseconds();
+  if (!preview) throw std::runtime_error("no preview of " + archived);
   return archived;
 }
 

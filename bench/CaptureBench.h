@@ -1,6 +1,6 @@
-// Figure 1: a capture tick (SaveWall and the preview loaded from the archived
-// copy, as the poll does them) against the system's own copy of the same file
-// into the same folder.
+// Figure 1: a capture tick (SaveWall, which makes the notice's preview from the
+// rows as it writes them, as the poll does it) against the system's own copy of
+// the same file into the same folder.
 #pragma once
 
 #include <string>
@@ -13,14 +13,9 @@ namespace bench {
 constexpr int kPreviewWidth = 123;
 constexpr int kPreviewHeight = 91;
 
-struct TickTimes {
-  double saveMs = 0;
-  double previewMs = 0;
-};
-
-// One capture of the watched file into the folder, as the poll makes it; the
-// archived copy's full path.
-std::string CaptureTick(const TIEWall& wall, const std::string& folder, TickTimes* times = nullptr);
+// One capture of the watched file into the folder with its preview, as the poll
+// makes it; the archived copy's full path.
+std::string CaptureTick(const TIEWall& wall, const std::string& folder, double* milliseconds = nullptr);
 
 void PrintCaptureFigures(int rounds);
 

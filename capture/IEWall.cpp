@@ -10,6 +10,7 @@
 #include "classlib/FileSystem.h"
 #include "classlib/Handle.h"
 #include "classlib/PathText.h"
+#include "classlib/PreviewPicture.h"
 
 namespace {
 
@@ -57,10 +58,17 @@ bool TIEWall::IsUpdated() {
 }
 
 std::string TIEWall::SaveWall(const std::string& folder) const {
+  BitmapHandle none;
+  return SaveWall(folder, 0, 0, none);
+}
+
+std::string TIEWall::SaveWall(const std::string& folder, int width, int height, BitmapHandle& preview) const {
   TBitmap picture;
   picture.LoadFromFile(GetWallFileName());
   return WriteNewArchive(folder, ".bmp", [&](TNewFile& file) {
-    picture.SaveToStream(file);
+    PreviewTap tap(file, picture.Headers(), width, height);
+    picture.SaveToStream(tap);
+    preview = tap.Preview();
     return true;
   });
 }

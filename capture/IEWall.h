@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "classlib/Handle.h"
+
 class TIEWall {
  public:
   TIEWall(bool fileExists, FILETIME fileAge) : FFileExists(fileExists), FFileAge(fileAge) {}
@@ -21,6 +23,9 @@ class TIEWall {
   // Copies the picture into the folder (which ends in a backslash) under the lowest
   // free name for today and returns that name. Never replaces an existing file.
   std::string SaveWall(const std::string& folder) const;
+  // The same, and makes the copy's preview of width by height in the same pass
+  // (PreviewTap); `preview` is empty where LoadPreviewPicture is to read the copy.
+  std::string SaveWall(const std::string& folder, int width, int height, BitmapHandle& preview) const;
 
   // The watcher's state, which the owner writes to the settings: the watched file
   // has been seen, and its last-write time as of the last recorded change. Both

@@ -16,6 +16,8 @@ class TBitmap {
   void LoadFromFile(const std::string& fileName);
   // Raises EWriteError when the sink fails.
   void SaveToStream(bmp::ByteSink& sink);
+  // The headers a save writes, once loaded.
+  const bmp::BitmapHeaders& Headers() const { return headers_; }
 
  private:
   std::unique_ptr<TFileSource> source_;

@@ -334,27 +334,27 @@ BitmapHeaders ReadBitmapHeaders(ByteSource& src) {
 
 void WriteBitmap(const BitmapHeaders& headers, ByteSource& rest, ByteSink& out, std::size_t chunkBytes) {
   if (headers.form == BitmapHeaders::Form::Empty) return;
-  out.Write(headers.head.data(), headers.head.size());
-  chunkBytes = std::max<std::size_t>(chunkBytes, 1);
-
-  if (headers.form == BitmapHeaders::Form::Verbatim) {
-    std::vector<std::uint8_t> chunk(chunkBytes);
-    std::size_t got;
-    do {
-      got = rest.Read(chunk.data(), chunk.size());
-      if (got != 0) out.Write(chunk.data(), got);
-    } while (got == chunk.size());
-    return;
-  }
-
-  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(headers.pixelBytes, chunkBytes)));
-  for (std::uint64_t left = headers.pixelBytes; left != 0;) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
-    const std::size_t got = rest.Read(chunk.data(), n);
-    // Pixel data missing at the end of the source is zero.
-    std::memset(chunk.data() + got, 0, n - got);
-    out.Write(chunk.data(), n);
-    left -= n;
+  const bool verbatim = headers.form == BitmapHeaders::Form::Verbatim;
+  // The head goes out in the first chunk, with the data after it filling the
+  // chunk up: every later write starts at a multiple of the chunk size in the
+  // file, and one write fewer.
+  const std::uint64_t whole = verbatim ? UINT64_MAX : headers.head.size() + headers.pixelBytes;
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(
+      std::min<std::uint64_t>(whole, std::max<std::size_t>({chunkBytes, headers.head.size(), 1}))));
+  std::copy(headers.head.begin(), headers.head.end(), chunk.begin());
+  std::size_t filled = headers.head.size();
+  for (std::uint64_t left = whole - filled;;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size() - filled));
+    std::size_t got = rest.Read(chunk.data() + filled, want);
+    if (!verbatim) {
+      // Pixel data missing at the end of the source is zero.
+      std::memset(chunk.data() + filled + got, 0, want - got);
+      got = want;
+    }
+    if (filled + got != 0) out.Write(chunk.data(), filled + got);
+    left -= got;
+    if (got < want || left == 0) return;
+    filled = 0;
   }
 }
 

@@ -108,7 +108,8 @@ struct BitmapHeaders {
 BitmapHeaders ReadBitmapHeaders(ByteSource& src);
 
 // Writes head and then the pixel data from `rest` (the source after
-// ReadBitmapHeaders) through one buffer of at most chunkBytes.
+// ReadBitmapHeaders) through one buffer of chunkBytes (or of the head's size,
+// when that is larger), the head in the first chunk.
 void WriteBitmap(const BitmapHeaders& headers, ByteSource& rest, ByteSink& out,
                  std::size_t chunkBytes = std::size_t{1} << 18);
 

@@ -61,33 +61,25 @@ BitmapHandle Stretch(const DibInfo& info, const void* pixels, int width, int hei
   return picture;
 }
 
-// Uncompressed and bit-field data: the sampled rows, top row first, and of
-// pictures of 8 bits a pixel or more only the sampled columns, so the system
+// The gathered rows stretched by the system to width by height.
+BitmapHandle StretchSampledRows(const bmp::SampledRows& rows, int width, int height) {
+  const DibInfo info = DescribePixels(rows.Shown(), rows.Shown().height, rows.Pixels().size());
+  return Stretch(info, rows.Pixels().data(), width, height);
+}
+
+// Uncompressed and bit-field data: the sampled rows, each read on its own, and
+// of pictures of 8 bits a pixel or more only the sampled columns, so the system
 // converts and stretches no more pixels than the preview shows. Where the file
 // ends early the rows are black, as the archived copy's are.
 BitmapHandle PreviewSampledPixels(TFileSource& file, const bmp::Picture& picture, int width, int height) {
-  const std::uint64_t rowBytes = bmp::RowBytes(picture);
-  const std::vector<std::uint64_t> offsets = bmp::PreviewRowOffsets(picture, file.Position(), height);
-  const std::vector<std::int32_t> columns = bmp::PreviewColumns(picture, width);
-  bmp::Picture shown = picture;
-  if (!columns.empty()) shown.width = static_cast<std::int32_t>(columns.size());
-  const std::uint64_t shownRowBytes = bmp::RowBytes(shown);
-  // At most as many bytes as the picture's pixel data, which the codec bounds.
-  std::vector<std::uint8_t> rows(static_cast<std::size_t>(offsets.size() * shownRowBytes));
-  std::vector<std::uint8_t> row(columns.empty() ? 0 : static_cast<std::size_t>(rowBytes));
-  for (std::size_t i = 0; i < offsets.size(); ++i) {
-    std::uint8_t* target = rows.data() + i * shownRowBytes;
-    if (!file.Seek(offsets[i])) continue;
-    if (columns.empty()) {
-      file.Read(target, static_cast<std::size_t>(rowBytes));
-      continue;
-    }
-    const std::size_t got = file.Read(row.data(), row.size());
-    std::memset(row.data() + got, 0, row.size() - got);
-    bmp::CopyColumns(picture, row.data(), columns, target);
+  bmp::SampledRows rows(picture, file.Position(), width, height);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(rows.RowBytes()));
+  for (std::uint64_t offset : rows.Offsets()) {
+    if (!file.Seek(offset)) continue;
+    rows.Take(offset, row.data(), file.Read(row.data(), row.size()));
   }
-  const DibInfo info = DescribePixels(shown, -static_cast<LONG>(offsets.size()), rows.size());
-  return Stretch(info, rows.data(), width, height);
+  rows.Finish();
+  return StretchSampledRows(rows, width, height);
 }
 
 // Run-length data: everything from where the file header points to the end.
@@ -136,3 +128,28 @@ BitmapHandle NewPreviewDib(int width, int height, void** bits) {
   info.bmiHeader.biCompression = BI_RGB;
   return BitmapHandle(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
 }
+
+PreviewTap::PreviewTap(bmp::ByteSink& out, const bmp::BitmapHeaders& headers, int width, int height) : out_(out) {
+  // Uncompressed and bit-field data lie where the head ends in the copy; the
+  // copy of run-length data keeps the source's layout and is read from the file.
+  const bool sampled =
+      headers.form == bmp::BitmapHeaders::Form::Windows || headers.form == bmp::BitmapHeaders::Form::Os2;
+  if (sampled && width > 0 && height > 0) {
+    rows_.emplace(headers.picture, headers.head.size(), width, height);
+    width_ = width;
+    height_ = height;
+  }
+}
+
+void PreviewTap::Write(const void* buf, std::size_t n) {
+  out_.Write(buf, n);
+  if (rows_) rows_->Take(written_, static_cast<const std::uint8_t*>(buf), n);
+  written_ += n;
+}
+
+BitmapHandle PreviewTap::Preview() {
+  if (!rows_) return {};
+  rows_->Finish();
+  return StretchSampledRows(*rows_, width_, height_);
+}
+

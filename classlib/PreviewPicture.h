@@ -6,9 +6,13 @@
 // whole.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "classlib/BitmapCodec.h"
 #include "classlib/Handle.h"
+#include "classlib/PreviewRows.h"
 
 // Raises EFOpenError when the file cannot be opened. A 0-byte file, a file that
 // is no bitmap, and one the system cannot draw give an empty handle: the preview
@@ -18,3 +22,24 @@ BitmapHandle LoadPreviewPicture(const std::string& fileName, int width, int heig
 // The kind of picture every preview is: top-down, 32 bits a pixel, width by
 // height; `bits` is where its pixels lie. Empty when the system cannot make it.
 BitmapHandle NewPreviewDib(int width, int height, void** bits);
+
+// Passes a bitmap's bytes on to `out` as the codec writes them, and makes the
+// preview of the copy from its rows as they pass, so the copy is not read back
+// for it. Only uncompressed and bit-field pixel data are gathered so; for other
+// pictures Preview is empty, and LoadPreviewPicture reads the copy.
+class PreviewTap : public bmp::ByteSink {
+ public:
+  // `headers` are those the codec writes the copy with.
+  PreviewTap(bmp::ByteSink& out, const bmp::BitmapHeaders& headers, int width, int height);
+  void Write(const void* buf, std::size_t n) override;
+  // The preview of width by height, once the whole copy is written; empty as
+  // LoadPreviewPicture's is.
+  BitmapHandle Preview();
+
+ private:
+  bmp::ByteSink& out_;
+  std::optional<bmp::SampledRows> rows_;
+  std::uint64_t written_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+};

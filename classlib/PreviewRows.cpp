@@ -50,4 +50,64 @@ void CopyColumns(const Picture& picture, const std::uint8_t* row, const std::vec
   }
 }
 
+SampledRows::SampledRows(const Picture& picture, std::uint64_t pixelStart, std::int32_t previewColumns,
+                         std::int32_t previewRows)
+    : picture_(picture),
+      columns_(PreviewColumns(picture, previewColumns)),
+      shown_(picture),
+      rowBytes_(bmp::RowBytes(picture)) {
+  const std::vector<std::uint64_t> fromTop = PreviewRowOffsets(picture, pixelStart, previewRows);
+  if (!columns_.empty()) shown_.width = static_cast<std::int32_t>(columns_.size());
+  shown_.height = -static_cast<std::int32_t>(fromTop.size());
+  shownRowBytes_ = bmp::RowBytes(shown_);
+  // At most as many bytes as the picture's pixel data, which the codec bounds.
+  pixels_.assign(static_cast<std::size_t>(fromTop.size() * shownRowBytes_), 0);
+  row_.resize(static_cast<std::size_t>(rowBytes_));
+  std::vector<std::size_t> order(fromTop.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return fromTop[a] < fromTop[b]; });
+  for (std::size_t i : order) {
+    ascending_.push_back(fromTop[i]);
+    topIndex_.push_back(i);
+  }
+}
+
+void SampledRows::Take(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+  const std::uint64_t end = offset + size;
+  while (next_ < ascending_.size()) {
+    const std::uint64_t start = ascending_[next_];
+    const std::uint64_t rowEnd = start + rowBytes_;
+    if (start >= end) return;
+    if (rowEnd <= offset) {
+      // Passed by without reaching this piece: what came of it is kept.
+      CompleteRow();
+      continue;
+    }
+    if (!begun_) std::fill(row_.begin(), row_.end(), 0);
+    begun_ = true;
+    const std::uint64_t from = std::max(start, offset);
+    const std::uint64_t to = std::min(rowEnd, end);
+    std::memcpy(row_.data() + (from - start), data + (from - offset), static_cast<std::size_t>(to - from));
+    if (to < rowEnd) return;
+    CompleteRow();
+  }
+}
+
+void SampledRows::Finish() {
+  while (next_ < ascending_.size()) CompleteRow();
+}
+
+void SampledRows::CompleteRow() {
+  if (begun_) {
+    std::uint8_t* out = pixels_.data() + topIndex_[next_] * shownRowBytes_;
+    if (columns_.empty()) {
+      std::memcpy(out, row_.data(), row_.size());
+    } else {
+      CopyColumns(picture_, row_.data(), columns_, out);
+    }
+  }
+  begun_ = false;
+  ++next_;
+}
+
 }  // namespace bmp

@@ -4,6 +4,7 @@
 // platform headers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,5 +29,44 @@ std::vector<std::int32_t> PreviewColumns(const Picture& picture, std::int32_t pr
 // which takes columns.size() pixels; the picture has 8 or more bits per pixel.
 void CopyColumns(const Picture& picture, const std::uint8_t* row, const std::vector<std::int32_t>& columns,
                  std::uint8_t* out);
+
+// The rows a preview shows, each cut to the preview's columns, gathered from
+// the file's bytes as they pass: the pixel data as the codec writes it, or each
+// row as it is read on its own.
+class SampledRows {
+ public:
+  SampledRows(const Picture& picture, std::uint64_t pixelStart, std::int32_t previewColumns,
+              std::int32_t previewRows);
+
+  // The file's bytes at `offset`, the pieces in the order of their offsets, of
+  // any size and with gaps or not.
+  void Take(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
+  // Ends the gathering: a row whose bytes stopped part-way gets zeros for the rest.
+  void Finish();
+
+  // The file offsets of the rows to gather, lowest first.
+  const std::vector<std::uint64_t>& Offsets() const { return ascending_; }
+  std::uint64_t RowBytes() const { return rowBytes_; }
+  // The picture the gathered rows make: as many rows as gathered, top row first,
+  // and as wide as the columns kept.
+  const Picture& Shown() const { return shown_; }
+  // Its pixel data; a row that never came is zeros (black).
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+
+ private:
+  void CompleteRow();
+
+  Picture picture_;
+  std::vector<std::int32_t> columns_;
+  Picture shown_;
+  std::uint64_t rowBytes_;
+  std::uint64_t shownRowBytes_;
+  std::vector<std::uint64_t> ascending_;
+  std::vector<std::size_t> topIndex_;  // for each row of ascending_, its place from the top
+  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t> row_;  // the row being gathered
+  std::size_t next_ = 0;           // in ascending_, the row being gathered or next to come
+  bool begun_ = false;             // some of that row's bytes have come
+};
 
 }  // namespace bmp

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -150,6 +151,86 @@ TEST(PreviewRows_CopyColumns, CopiesWholePixelsOfTheGivenColumnsInOrder) {
     expected.push_back(0xAA);  // nothing written past the last pixel
     EXPECT_EQ(out, expected) << bitsPerPixel << " bits";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture's file from `start` on: every byte tells its offset apart.
+std::vector<std::uint8_t> PixelData(const bmp::Picture& picture, std::uint64_t start) {
+  const std::int64_t rows = picture.height < 0 ? -static_cast<std::int64_t>(picture.height) : picture.height;
+  std::vector<std::uint8_t> file(static_cast<std::size_t>(start + bmp::RowBytes(picture) * rows));
+  for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  return file;
+}
+
+// The rows gathered when each row is handed over on its own, as a file is read.
+std::vector<std::uint8_t> RowByRow(const bmp::Picture& picture, std::uint64_t start,
+                                   const std::vector<std::uint8_t>& file) {
+  bmp::SampledRows rows(picture, start, 123, 91);
+  for (std::uint64_t offset : rows.Offsets()) rows.Take(offset, file.data() + offset, rows.RowBytes());
+  rows.Finish();
+  return rows.Pixels();
+}
+
+TEST(PreviewRows_SampledRows, GathersTheSameRowsFromPiecesOfAnySize) {
+  const std::uint64_t start = 54;
+  for (const bmp::Picture& picture :
+       {MakePicture(1230, 910, 24), MakePicture(1230, -910, 32), MakePicture(50, 40, 8), MakePicture(700, 300, 1)}) {
+    SCOPED_TRACE(std::to_string(picture.width) + " x " + std::to_string(picture.height) + " at " +
+                 std::to_string(picture.bitsPerPixel) + " bits");
+    const std::vector<std::uint8_t> file = PixelData(picture, start);
+    const std::vector<std::uint8_t> expected = RowByRow(picture, start, file);
+    // Each gathered row is the row at its offset, cut to the preview's columns.
+    const std::vector<std::uint64_t> fromTop = bmp::PreviewRowOffsets(picture, start, 91);
+    const std::vector<std::int32_t> columns = bmp::PreviewColumns(picture, 123);
+    bmp::SampledRows probe(picture, start, 123, 91);
+    const std::uint64_t shownRowBytes = bmp::RowBytes(probe.Shown());
+    ASSERT_EQ(expected.size(), fromTop.size() * shownRowBytes);
+    std::vector<std::uint8_t> cut(static_cast<std::size_t>(shownRowBytes));
+    for (std::size_t i = 0; i < fromTop.size(); ++i) {
+      if (columns.empty()) {
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(fromTop[i]), cut.size(), cut.begin());
+      } else {
+        bmp::CopyColumns(picture, file.data() + fromTop[i], columns, cut.data());
+      }
+      ASSERT_TRUE(std::equal(cut.begin(), cut.end(), expected.begin() + static_cast<std::ptrdiff_t>(i * cut.size())))
+          << "row " << i;
+    }
+    // The whole file streamed past in pieces, the head first.
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{13}, std::size_t{4096}, file.size()}) {
+      bmp::SampledRows rows(picture, start, 123, 91);
+      for (std::size_t at = 0; at < file.size(); at += piece) {
+        rows.Take(at, file.data() + at, std::min(piece, file.size() - at));
+      }
+      rows.Finish();
+      EXPECT_EQ(rows.Pixels(), expected) << "pieces of " << piece;
+    }
+  }
+}
+
+TEST(PreviewRows_SampledRows, RowsThatNeverCameAreBlackAndACutRowEndsInBlack) {
+  // Top-down, so the file holds the top row first; rows without padding.
+  const bmp::Picture picture = MakePicture(8, -4, 32);
+  const std::uint64_t start = 54;
+  const std::vector<std::uint8_t> file = PixelData(picture, start);
+  const std::uint64_t rowBytes = bmp::RowBytes(picture);
+  bmp::SampledRows rows(picture, start, 123, 91);
+  // The file ends 5 bytes into its third row.
+  const std::size_t length = static_cast<std::size_t>(start + 2 * rowBytes + 5);
+  rows.Take(0, file.data(), length);
+  rows.Finish();
+  const std::vector<std::uint8_t>& pixels = rows.Pixels();
+  const std::size_t shown = static_cast<std::size_t>(bmp::RowBytes(rows.Shown()));
+  ASSERT_EQ(pixels.size(), 4 * shown);
+  EXPECT_TRUE(std::equal(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(2 * shown),
+                         file.begin() + static_cast<std::ptrdiff_t>(start)));
+  EXPECT_TRUE(std::equal(pixels.begin() + static_cast<std::ptrdiff_t>(2 * shown),
+                         pixels.begin() + static_cast<std::ptrdiff_t>(2 * shown + 5),
+                         file.begin() + static_cast<std::ptrdiff_t>(start + 2 * rowBytes)));
+  EXPECT_TRUE(std::all_of(pixels.begin() + static_cast<std::ptrdiff_t>(2 * shown + 5), pixels.end(),
+                          [](std::uint8_t byte) { return byte == 0; }));
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <psapi.h>
 
 #include "classlib/Exceptions.h"
+#include "classlib/FileStream.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -410,6 +412,62 @@ TEST_F(PreviewPicture_LoadPreviewPicture, ShowsRowsMissingFromAShortFileAsBlack)
   EXPECT_EQ(Hex(pixels.At(92, 22)), Hex(0));
   EXPECT_EQ(Hex(pixels.At(30, 80)), Hex(Packed(kColours[2])));
   EXPECT_EQ(Hex(pixels.At(92, 80)), Hex(Packed(kColours[3])));
+}
+
+// ---- The preview made as the copy is written ----
+
+class MemorySink : public bmp::ByteSink {
+ public:
+  void Write(const void* buf, std::size_t n) override {
+    const auto* bytes = static_cast<const std::uint8_t*>(buf);
+    written.insert(written.end(), bytes, bytes + n);
+  }
+  Bytes written;
+};
+
+TEST_F(PreviewPicture_LoadPreviewPicture, APreviewTapShowsWhatTheCopyReadBackShows) {
+  std::vector<std::pair<std::string, Bytes>> files;
+  for (const Form& form : Forms()) files.emplace_back(form.name, form.file);
+  for (bool topDown : {false, true}) {
+    files.emplace_back(topDown ? "tall, top-down" : "tall, bottom-up",
+                       WindowsBitmap(WindowsLayout{5, topDown ? -910 : 910, 24, 0, {}, {}, 40, 0},
+                                     PixelRows(5, 910, 24, topDown, [](int, int y) { return BandColour(y); })));
+  }
+  files.emplace_back("wide", WindowsBitmap(WindowsLayout{1230, 7, 32, 0, {}, {}, 40, 0},
+                                           PixelRows(1230, 7, 32, false, [](int x, int) { return BandColour(x); })));
+  Bytes cut = files.front().second;
+  cut.resize(cut.size() * 2 / 3);
+  files.emplace_back("cut short", cut);
+
+  for (const auto& [name, file] : files) {
+    // Chunks that split rows anywhere, and the codec's own.
+    for (const std::size_t chunk : {std::size_t{7}, std::size_t{4096}, std::size_t{1} << 18}) {
+      SCOPED_TRACE(name + ", chunks of " + std::to_string(chunk));
+      const std::string source = Write("source.bmp", file);
+      TFileSource plainSource(source);
+      const bmp::BitmapHeaders headers = bmp::ReadBitmapHeaders(plainSource);
+      MemorySink plain;
+      bmp::WriteBitmap(headers, plainSource, plain, chunk);
+
+      TFileSource tappedSource(source);
+      ASSERT_EQ(bmp::ReadBitmapHeaders(tappedSource).form, headers.form);
+      MemorySink tapped;
+      PreviewTap tap(tapped, headers, 123, 91);
+      bmp::WriteBitmap(headers, tappedSource, tap, chunk);
+      EXPECT_EQ(tapped.written, plain.written) << "the tap changed the copy";
+
+      const BitmapHandle fromTap = tap.Preview();
+      const BitmapHandle readBack = LoadPreviewPicture(Write("copy.bmp", plain.written), 123, 91);
+      ASSERT_TRUE(readBack);
+      if (headers.form == bmp::BitmapHeaders::Form::Verbatim) {
+        // Run-length data is left to LoadPreviewPicture.
+        EXPECT_FALSE(fromTap);
+        continue;
+      }
+      ASSERT_TRUE(fromTap);
+      EXPECT_EQ(ReadPixels(fromTap.get()).values, ReadPixels(readBack.get()).values);
+    }
+  }
 }
 
 // The most memory this process has held so far.
