@@ -46,6 +46,13 @@ class ComApartment {
   HRESULT result_;
 };
 
+// Pixel formats that the scaler takes straight from the decoder: those of
+// JPEG pictures and of PNG pictures in full colour.
+bool ScalesAsDecoded(const WICPixelFormatGUID& format) {
+  return IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) || IsEqualGUID(format, GUID_WICPixelFormat32bppBGR) ||
+         IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA) || IsEqualGUID(format, GUID_WICPixelFormat8bppGray);
+}
+
 // Decodes the open file into a new picture of width by height; empty when any step fails.
 BitmapHandle Decode(HANDLE file, int width, int height) {
   ComRef<IWICImagingFactory> factory;
@@ -53,30 +60,50 @@ BitmapHandle Decode(HANDLE file, int width, int height) {
   ComRef<IWICBitmapFrameDecode> frame;
   ComRef<IWICFormatConverter> converter;
   ComRef<IWICBitmapScaler> scaler;
+  WICPixelFormatGUID format{};
   if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 factory.putVoid())) ||
       // The file is opened by us with the code page's name; the factory takes the handle.
       FAILED(factory->CreateDecoderFromFileHandle(reinterpret_cast<ULONG_PTR>(file), nullptr,
                                                   WICDecodeMetadataCacheOnDemand, decoder.put())) ||
-      FAILED(decoder->GetFrame(0, frame.put())) || FAILED(factory->CreateFormatConverter(converter.put())) ||
-      // Converted first, so the scaler meets one pixel format whatever the file holds.
-      FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
-                                   WICBitmapPaletteTypeCustom)) ||
-      FAILED(factory->CreateBitmapScaler(scaler.put())) ||
-      FAILED(scaler->Initialize(converter.get(), static_cast<UINT>(width), static_cast<UINT>(height),
-                                WICBitmapInterpolationModeFant))) {
+      FAILED(decoder->GetFrame(0, frame.put())) || FAILED(frame->GetPixelFormat(&format)) ||
+      FAILED(factory->CreateFormatConverter(converter.put())) || FAILED(factory->CreateBitmapScaler(scaler.put()))) {
     return {};
+  }
+  // Put right after the decoder, the system's scaler leaves the scaling to a
+  // decoder that scales while it decodes (Windows' JPEG decoder decodes at 1/2,
+  // 1/4 or 1/8 of the size), so memory follows the preview, not the picture,
+  // and the converter meets only the preview's pixels. Pictures of other
+  // formats (a palette, 16 bits a channel) are converted first, so the scaler
+  // meets one pixel format whatever the file holds.
+  IWICBitmapSource* last = nullptr;
+  if (ScalesAsDecoded(format)) {
+    if (FAILED(scaler->Initialize(frame.get(), static_cast<UINT>(width), static_cast<UINT>(height),
+                                  WICBitmapInterpolationModeFant)) ||
+        FAILED(converter->Initialize(scaler.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr,
+                                     0.0, WICBitmapPaletteTypeCustom))) {
+      return {};
+    }
+    last = converter.get();
+  } else {
+    if (FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)) ||
+        FAILED(scaler->Initialize(converter.get(), static_cast<UINT>(width), static_cast<UINT>(height),
+                                  WICBitmapInterpolationModeFant))) {
+      return {};
+    }
+    last = scaler.get();
   }
   void* bits = nullptr;
   BitmapHandle picture = NewPreviewDib(width, height, &bits);
   if (!picture) return {};
   // One row at a time: asked for a whole picture at once, a scaler may fetch
-  // every source row it spans in one buffer, and the converter before it a
-  // second buffer of the same size.
+  // every source row it spans in one buffer, and a converter before it a second
+  // buffer of the same size.
   const UINT stride = static_cast<UINT>(width) * 4;
   for (int y = 0; y < height; ++y) {
     const WICRect row{0, y, width, 1};
-    if (FAILED(scaler->CopyPixels(&row, stride, stride, static_cast<BYTE*>(bits) + stride * static_cast<UINT>(y)))) {
+    if (FAILED(last->CopyPixels(&row, stride, stride, static_cast<BYTE*>(bits) + stride * static_cast<UINT>(y)))) {
       return {};
     }
   }

@@ -1,10 +1,12 @@
 // The preview of a JPEG or PNG file (or any picture the system's imaging
 // component decodes): stretched, without keeping its proportions, to a picture
 // of the given size, the same kind of picture LoadPreviewPicture gives for
-// bitmaps. The decoder hands its pixels to a scaler that is asked for one row
+// bitmaps. The decoder hands its pixels to a scaler, which is asked for one row
 // of the preview at a time, so the preview itself holds only the small picture
-// and a source row. (Wine's JPEG decoder still decodes the whole picture into
-// memory when the file is opened: 3 bytes a pixel.)
+// and a source row; for JPEG pictures the scaler comes right after the decoder,
+// where Windows' JPEG decoder scales while it decodes. (Wine's JPEG decoder
+// cannot: it decodes the whole picture into memory when the file is opened, 3
+// bytes a pixel.)
 //
 // The imaging component is reached through COM: the program is single-threaded,
 // so each call enters a single-threaded apartment and leaves it again (a thread
