@@ -32,9 +32,12 @@ const char* const kFirefoxNames[] = {"Desktop Background.bmp", "Desktop Backgrou
 
 // A path under the shell's application-data folder, in a fixed buffer; the
 // length of the folder part with its backslash, or 0 when the shell gives none.
-// The shell gives the folder without a trailing backslash.
+// The folder is asked of the shell once, as the watchers do; the shell gives it
+// without a trailing backslash.
 std::size_t AppDataPath(const char* relative, char (&path)[2 * MAX_PATH]) {
-  if (!::SHGetSpecialFolderPathA(nullptr, path, CSIDL_APPDATA, FALSE)) return 0;
+  static char folder[MAX_PATH] = {};
+  if (!folder[0] && !::SHGetSpecialFolderPathA(nullptr, folder, CSIDL_APPDATA, FALSE)) return 0;
+  std::strcpy(path, folder);
   std::size_t length = std::strlen(path);
   path[length++] = '\\';
   std::strcpy(path + length, relative);
@@ -42,36 +45,33 @@ std::size_t AppDataPath(const char* relative, char (&path)[2 * MAX_PATH]) {
 }
 
 // What a poll that finds no change must ask of the system, and nothing else:
-// the folder looked up twice, the directory searched once, the file opened,
-// its time read and the file closed.
+// the file's attributes read, the file opened, its time read and the file
+// closed.
 FILETIME BarePoll() {
   char path[2 * MAX_PATH];
-  WIN32_FIND_DATAA entry;
   FILETIME lastWrite{};
   if (!AppDataPath(kWallFileName, path)) return lastWrite;
-  { FindHandle find(::FindFirstFileA(path, &entry)); }
-  if (!AppDataPath(kWallFileName, path)) return lastWrite;
+  ::GetFileAttributesA(path);
   FileHandle file(::CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ::GetFileTime(file.get(), nullptr, nullptr, &lastWrite);
   return lastWrite;
 }
 
-// The folder entry of each named file in the folder: the file's size and time.
+// The attributes of each named file in the folder: the file's size and time.
 void BareEntries(const char* folder, const char* const* names, std::size_t count, char (&path)[2 * MAX_PATH]) {
   const std::size_t length = AppDataPath(folder, path);
   if (!length) return;
-  WIN32_FIND_DATAA entry;
+  WIN32_FILE_ATTRIBUTE_DATA entry;
   for (std::size_t i = 0; i < count; ++i) {
     std::strcpy(path + length, names[i]);
-    FindHandle find(::FindFirstFileA(path, &entry));
+    ::GetFileAttributesExA(path, GetFileExInfoStandard, &entry);
   }
 }
 
 // What a tick of all three sources that finds no change must ask of the
-// system: the browser's poll; for Windows' copies the folder looked up, the
-// copies listed, the folder looked up again and each copy's entry read; for
-// Firefox the folder looked up and each file's entry read. The number of
-// copies found.
+// system: the browser's poll; for Windows' copies the copies listed and each
+// copy's attributes read; for Firefox each file's attributes read. The number
+// of copies found.
 int BareSourcesTick() {
   BarePoll();
   char path[2 * MAX_PATH];

@@ -28,6 +28,10 @@ std::string GetAppDir() {
   return path;
 }
 
-std::string GetAppDataDir() { return ShellFolder(CSIDL_APPDATA, false); }
+std::string GetAppDataDir() {
+  static std::string folder;
+  if (folder.empty()) folder = ShellFolder(CSIDL_APPDATA, false);
+  return folder;
+}
 
 std::string GetPersonalDir() { return ShellFolder(CSIDL_PERSONAL, true); }

@@ -18,9 +18,11 @@ std::uint64_t Combine(DWORD high, DWORD low) { return (static_cast<std::uint64_t
 // Size and last-write time from the folder entry, without opening the file;
 // nothing when it is absent, a folder, or empty.
 std::optional<FileObservation> Stat(const std::string& path) {
-  WIN32_FIND_DATAA data;
-  FindHandle find(::FindFirstFileA(path.c_str(), &data));
-  if (!find || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return std::nullopt;
+  }
   const std::uint64_t size = Combine(data.nFileSizeHigh, data.nFileSizeLow);
   if (size == 0) return std::nullopt;
   FileObservation observation;

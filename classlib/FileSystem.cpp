@@ -2,14 +2,12 @@
 
 #include <windows.h>
 
-#include "classlib/Handle.h"
 
 bool FileExists(const std::string& fileName) {
-  // A directory search matches wildcards; a name holding one is no file name.
+  // A name holding a wildcard is no file name.
   if (fileName.empty() || fileName.find_first_of("*?") != std::string::npos) return false;
-  WIN32_FIND_DATAA data;
-  FindHandle find(::FindFirstFileA(fileName.c_str(), &data));
-  return find && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  const DWORD attributes = ::GetFileAttributesA(fileName.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool DirectoryExists(const std::string& path) {
