@@ -74,6 +74,26 @@ double CopyMilliseconds(const std::string& source, const std::string& target) {
   return watch.Milliseconds();
 }
 
+CopyRace RaceCopyFileA(int rounds, const std::string& source, const std::string& copy,
+                       const std::function<double()>& ours, const std::function<void()>& prepare) {
+  std::vector<double> oursMs, copyMs, ratios;
+  for (int round = 0; round < rounds; ++round) {
+    prepare();
+    double oursRound, copyRound;
+    if (round % 2 == 0) {
+      oursRound = ours();
+      copyRound = CopyMilliseconds(source, copy);
+    } else {
+      copyRound = CopyMilliseconds(source, copy);
+      oursRound = ours();
+    }
+    oursMs.push_back(oursRound);
+    copyMs.push_back(copyRound);
+    ratios.push_back(oursRound / copyRound);
+  }
+  return CopyRace{Median(oursMs), Median(copyMs), Median(ratios)};
+}
+
 FILETIME LastWriteTime(const std::string& path) { return Attributes(path).ftLastWriteTime; }
 
 std::uint64_t FileBytes(const std::string& path) {

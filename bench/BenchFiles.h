@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "bench/TestPicture.h"
@@ -27,6 +28,20 @@ std::string PrepareWatchedFile();
 // Milliseconds that CopyFileA takes to copy `source` to `target`, a new file:
 // the reference the archiving figures are measured against.
 double CopyMilliseconds(const std::string& source, const std::string& target);
+
+// Medians of rounds of our archiving against CopyFileA of the same source.
+struct CopyRace {
+  double oursMs = 0;
+  double copyMs = 0;
+  double ratio = 0;  // the median of each round's ratio
+};
+
+// `rounds` rounds of `ours` (which returns its milliseconds) side by side with a
+// CopyFileA of `source` to `copy`, alternating which goes first, so that neither
+// always follows the other's writes. `prepare` runs before each round: it must
+// leave no file at `copy`.
+CopyRace RaceCopyFileA(int rounds, const std::string& source, const std::string& copy,
+                       const std::function<double()>& ours, const std::function<void()>& prepare);
 
 FILETIME LastWriteTime(const std::string& path);
 std::uint64_t FileBytes(const std::string& path);

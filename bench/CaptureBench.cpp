@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <stdexcept>
-#include <vector>
 
 #include "bench/BenchFiles.h"
 #include "bench/Figures.h"
@@ -28,27 +27,19 @@ void MeasureCapture(const TestPicture& picture, const std::string& watched, int 
   }
   testsupport::DeleteFiles(archive.Path());
 
-  std::vector<double> ticks, copies, ratios;
-  for (int round = 0; round < rounds; ++round) {
-    double tickMs, copyMs;
-    // Alternate which goes first, so that neither always follows the other's writes.
-    if (round % 2 == 0) {
-      CaptureTick(wall, archive.Path(), &tickMs);
-      copyMs = CopyMilliseconds(watched, copy);
-    } else {
-      copyMs = CopyMilliseconds(watched, copy);
-      CaptureTick(wall, archive.Path(), &tickMs);
-    }
-    testsupport::DeleteFiles(archive.Path());
-    ticks.push_back(tickMs);
-    copies.push_back(copyMs);
-    ratios.push_back(tickMs / copyMs);
-  }
+  const CopyRace race = RaceCopyFileA(
+      rounds, watched, copy,
+      [&] {
+        double tickMs = 0;
+        CaptureTick(wall, archive.Path(), &tickMs);
+        return tickMs;
+      },
+      [&] { testsupport::DeleteFiles(archive.Path()); });
   std::printf(
       "capture  %-13s %6.1f MB: SaveWall with its preview %7.1f ms vs CopyFileA %7.1f ms: "
       "ratio %.2f (goal <= 1.0; median of %d)\n",
-      picture.Name().c_str(), static_cast<double>(picture.FileBytes()) / kMegabyte, Median(ticks), Median(copies),
-      Median(ratios), rounds);
+      picture.Name().c_str(), static_cast<double>(picture.FileBytes()) / kMegabyte, race.oursMs, race.copyMs,
+      race.ratio, rounds);
   std::fflush(stdout);
 }
 

@@ -72,27 +72,16 @@ void MeasureCapture(const std::string& source, const Earlier& earlier, int round
   if (FileBytes(copy) != kJpegBytes) throw std::runtime_error("the copy is not the picture's size");
   testsupport::DeleteFiles(archive.Path());
 
-  std::vector<double> captures, copies, ratios;
-  for (int round = 0; round < rounds; ++round) {
-    resetHistory();
-    double captureMs, copyMs;
-    if (round % 2 == 0) {
-      captureMs = ArchiveMilliseconds(source, archive.Path(), history);
-      copyMs = CopyMilliseconds(source, copy);
-    } else {
-      copyMs = CopyMilliseconds(source, copy);
-      captureMs = ArchiveMilliseconds(source, archive.Path(), history);
-    }
-    testsupport::DeleteFiles(archive.Path());
-    captures.push_back(captureMs);
-    copies.push_back(copyMs);
-    ratios.push_back(captureMs / copyMs);
-  }
+  const CopyRace race = RaceCopyFileA(
+      rounds, source, copy, [&] { return ArchiveMilliseconds(source, archive.Path(), history); },
+      [&] {
+        testsupport::DeleteFiles(archive.Path());
+        resetHistory();
+      });
   std::printf(
       "jpeg     %5.1f MB, %-40s ArchivePicture %6.1f ms vs CopyFileA %6.1f ms: ratio %.2f (goal <= 1.05; median of "
       "%d)\n",
-      static_cast<double>(kJpegBytes) / kMegabyte, earlier.what, Median(captures), Median(copies), Median(ratios),
-      rounds);
+      static_cast<double>(kJpegBytes) / kMegabyte, earlier.what, race.oursMs, race.copyMs, race.ratio, rounds);
   std::fflush(stdout);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "capture/ArchiveFolder.h"
@@ -20,6 +21,24 @@ namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
+// The file `archive` opened, when it can be and still has `size` bytes.
+std::optional<TFileSource> OpenOfSize(const std::string& archive, std::uint64_t size) {
+  std::optional<TFileSource> file;
+  try {
+    file.emplace(archive);
+  } catch (const EFOpenError&) {
+    return std::nullopt;
+  }
+  if (file->Size() != size) return std::nullopt;
+  return file;
+}
+
+// Whether the next `count` bytes of `other` are `ours`; `theirs` is the buffer
+// they are read into.
+bool ReadsTheSame(TFileSource& other, const std::uint8_t* ours, std::size_t count, std::vector<std::uint8_t>& theirs) {
+  return other.Read(theirs.data(), count) == count && std::memcmp(ours, theirs.data(), count) == 0;
+}
+
 // The earlier archives of `size` bytes that the history keeps no checksum of,
 // opened; one that is gone, cannot be opened or has another size by now is left
 // out.
@@ -27,12 +46,7 @@ std::vector<TFileSource> OpenUnchecked(const std::vector<HistoryEntry>& earlier,
   std::vector<TFileSource> candidates;
   for (const HistoryEntry& entry : earlier) {
     if (entry.checksum) continue;
-    try {
-      candidates.emplace_back(entry.archive);
-    } catch (const EFOpenError&) {
-      continue;
-    }
-    if (candidates.back().Size() != size) candidates.pop_back();
+    if (std::optional<TFileSource> file = OpenOfSize(entry.archive, size)) candidates.push_back(std::move(*file));
   }
   return candidates;
 }
@@ -56,8 +70,7 @@ CopyResult CopyBytes(TFileSource& source, std::uint64_t size, std::vector<TFileS
     checksum.Add(chunk.data(), got);
     copied += got;
     for (auto candidate = candidates.begin(); candidate != candidates.end();) {
-      const bool same = candidate->Read(theirs.data(), got) == got && std::memcmp(chunk.data(), theirs.data(), got) == 0;
-      candidate = same ? candidate + 1 : candidates.erase(candidate);
+      candidate = ReadsTheSame(*candidate, chunk.data(), got, theirs) ? candidate + 1 : candidates.erase(candidate);
     }
     if (got < chunk.size()) break;
   }
@@ -70,21 +83,14 @@ CopyResult CopyBytes(TFileSource& source, std::uint64_t size, std::vector<TFileS
 // Whether the file `archive` holds the source's `size` bytes; false when it is
 // gone or cannot be read.
 bool HoldsTheSameBytes(const std::string& archive, TFileSource& source, std::uint64_t size) {
-  std::optional<TFileSource> other;
-  try {
-    other.emplace(archive);
-  } catch (const EFOpenError&) {
-    return false;
-  }
-  if (other->Size() != size) return false;
+  std::optional<TFileSource> other = OpenOfSize(archive, size);
+  if (!other) return false;
   if (!source.Seek(0)) throw EReadError();
   std::vector<std::uint8_t> ours(kChunkBytes);
   std::vector<std::uint8_t> theirs(kChunkBytes);
   for (std::uint64_t compared = 0; compared < size;) {
     const std::size_t got = source.Read(ours.data(), ours.size());
-    if (got == 0 || other->Read(theirs.data(), got) != got || std::memcmp(ours.data(), theirs.data(), got) != 0) {
-      return false;
-    }
+    if (got == 0 || !ReadsTheSame(*other, ours.data(), got, theirs)) return false;
     compared += got;
   }
   return true;

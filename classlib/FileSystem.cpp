@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-
 bool FileExists(const std::string& fileName) {
   // A name holding a wildcard is no file name.
   if (fileName.empty() || fileName.find_first_of("*?") != std::string::npos) return false;

@@ -152,4 +152,3 @@ BitmapHandle PreviewTap::Preview() {
   rows_->Finish();
   return StretchSampledRows(*rows_, width_, height_);
 }
-

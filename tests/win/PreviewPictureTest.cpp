@@ -15,6 +15,7 @@
 
 #include <psapi.h>
 
+#include "WinTestSupport.h"
 #include "classlib/Exceptions.h"
 #include "classlib/FileStream.h"
 #include "support/Files.h"
@@ -286,31 +287,8 @@ std::vector<Form> Forms() {
 
 // ---- Reading the preview back ----
 
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> values;  // 0x00RRGGBB, rows from the top
-  std::uint32_t At(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
-};
-
-Pixels ReadPixels(HBITMAP picture) {
-  BITMAP facts{};
-  if (!::GetObjectA(picture, sizeof facts, &facts)) return {};
-  Pixels pixels{facts.bmWidth, facts.bmHeight, {}};
-  pixels.values.resize(static_cast<std::size_t>(facts.bmWidth) * facts.bmHeight);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = facts.bmWidth;
-  info.bmiHeader.biHeight = -facts.bmHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  HDC screen = ::GetDC(nullptr);
-  ::GetDIBits(screen, picture, 0, static_cast<UINT>(facts.bmHeight), pixels.values.data(), &info, DIB_RGB_COLORS);
-  ::ReleaseDC(nullptr, screen);
-  for (auto& value : pixels.values) value &= 0xFFFFFF;
-  return pixels;
-}
+using wintest::Pixels;
+using wintest::ReadPixels;
 
 std::string Hex(std::uint32_t rgb) {
   char text[16];

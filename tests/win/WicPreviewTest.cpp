@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "WinTestSupport.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/Exceptions.h"
 #include "support/Colours.h"
@@ -18,22 +19,6 @@ namespace {
 
 constexpr int kWidth = 123;
 constexpr int kHeight = 91;
-
-// The preview's pixels as 0x00RRGGBB, top row first.
-std::vector<std::uint32_t> Pixels(const BitmapHandle& picture, int width, int height) {
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  MemoryDc dc(::CreateCompatibleDC(nullptr));
-  EXPECT_EQ(::GetDIBits(dc.get(), picture.get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS), height);
-  for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
-  return pixels;
-}
 
 std::string Fixture(const char* name) { return GetAppDir() + "fixtures\\" + name; }
 
@@ -52,13 +37,11 @@ TEST(WicPreview_LoadWicPreview, StretchesEachQuadrantOfJpegAndPngPictures) {
     SCOPED_TRACE(c.file);
     const BitmapHandle picture = LoadWicPreview(Fixture(c.file), kWidth, kHeight);
     ASSERT_TRUE(picture);
-    BITMAP info{};
-    ASSERT_TRUE(::GetObjectA(picture.get(), sizeof info, &info));
-    EXPECT_EQ(info.bmWidth, kWidth);
-    EXPECT_EQ(info.bmHeight, kHeight);
-    const std::vector<std::uint32_t> pixels = Pixels(picture, kWidth, kHeight);
+    const wintest::Pixels pixels = wintest::ReadPixels(picture.get());
+    ASSERT_EQ(pixels.width, kWidth);
+    ASSERT_EQ(pixels.height, kHeight);
     for (const auto& s : samples) {
-      const std::uint32_t pixel = pixels[static_cast<std::size_t>(s.y) * kWidth + s.x];
+      const std::uint32_t pixel = pixels.At(s.x, s.y);
       EXPECT_TRUE(testsupport::NearColour(pixel, s.rgb, c.tolerance)) << s.x << "," << s.y << ": " << std::hex << pixel;
     }
   }

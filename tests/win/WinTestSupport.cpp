@@ -2,6 +2,27 @@
 
 namespace wintest {
 
+Pixels ReadPixels(HBITMAP picture) {
+  BITMAP facts{};
+  if (!::GetObjectA(picture, sizeof facts, &facts)) return {};
+  Pixels pixels{facts.bmWidth, facts.bmHeight, {}};
+  pixels.values.resize(static_cast<std::size_t>(facts.bmWidth) * facts.bmHeight);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = facts.bmWidth;
+  info.bmiHeader.biHeight = -facts.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC screen = ::GetDC(nullptr);
+  const int rows =
+      ::GetDIBits(screen, picture, 0, static_cast<UINT>(facts.bmHeight), pixels.values.data(), &info, DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, screen);
+  if (rows != facts.bmHeight) return {};
+  for (auto& value : pixels.values) value &= 0xFFFFFF;
+  return pixels;
+}
+
 std::vector<std::uint8_t> SmallBitmap(int width, int height, std::uint8_t seed) {
   const std::uint32_t rowBytes = ((static_cast<std::uint32_t>(width) * 24 + 31) / 32) * 4;
   const std::uint32_t imageSize = rowBytes * static_cast<std::uint32_t>(height);

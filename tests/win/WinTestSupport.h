@@ -2,11 +2,23 @@
 // folders and colours come from the shared test support (tests/support).
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace wintest {
+
+// A picture's pixels as 0x00RRGGBB, rows from the top, read back through the
+// system (32 bits a pixel); empty when the handle is no picture.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> values;
+  std::uint32_t At(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
+};
+Pixels ReadPixels(HBITMAP picture);
 
 // A small uncompressed bitmap: 24 bits per pixel, 40-byte header, distinct pixel bytes.
 std::vector<std::uint8_t> SmallBitmap(int width, int height, std::uint8_t seed);
