@@ -5,8 +5,8 @@
 #include "classlib/Dpi.h"
 #include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
-#include "classlib/PreviewPicture.h"
-#include "classlib/WicPreview.h"
+#include "picture/PreviewPicture.h"
+#include "picture/WicPreview.h"
 #include "ui/Effect.h"
 
 namespace {

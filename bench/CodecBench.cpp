@@ -13,11 +13,11 @@
 
 #include "bench/Figures.h"
 #include "bench/TestPicture.h"
-#include "classlib/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 
 namespace {
 
-class MemorySource : public bmp::ByteSource {
+class MemorySource : public ByteSource {
  public:
   explicit MemorySource(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
   std::size_t Read(void* buffer, std::size_t count) override {
@@ -32,7 +32,7 @@ class MemorySource : public bmp::ByteSource {
   std::size_t at_ = 0;
 };
 
-class MemorySink : public bmp::ByteSink {
+class MemorySink : public ByteSink {
  public:
   explicit MemorySink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
   void Write(const void* buffer, std::size_t count) override {

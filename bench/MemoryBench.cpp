@@ -17,7 +17,7 @@
 #include "capture/PictureArchive.h"
 #include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
-#include "classlib/WicPreview.h"
+#include "picture/WicPreview.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 

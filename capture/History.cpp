@@ -117,7 +117,7 @@ void HistoryReader::Take(std::string_view line) const {
   if (const std::optional<HistoryEntry> entry = ParseHistoryLine(line)) each_(*entry);
 }
 
-void ReadHistory(bmp::ByteSource& source, const std::function<void(const HistoryEntry&)>& each) {
+void ReadHistory(ByteSource& source, const std::function<void(const HistoryEntry&)>& each) {
   HistoryReader reader(each);
   // Small enough to live on the stack: the reader runs once per capture over a
   // file of short lines.

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "classlib/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 
 struct HistoryEntry {
   std::string time;     // "yyyy/mm/dd hh:mm:ss", local time
@@ -62,4 +62,4 @@ class HistoryReader {
 };
 
 // Reads the whole source through a HistoryReader with the program's limit.
-void ReadHistory(bmp::ByteSource& source, const std::function<void(const HistoryEntry&)>& each);
+void ReadHistory(ByteSource& source, const std::function<void(const HistoryEntry&)>& each);

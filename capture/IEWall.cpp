@@ -6,11 +6,11 @@
 #include "capture/ArchiveFolder.h"
 #include "capture/PublicFunctions.h"
 #include "capture/WatchState.h"
-#include "classlib/Bitmap.h"
+#include "picture/Bitmap.h"
 #include "classlib/FileSystem.h"
 #include "classlib/Handle.h"
 #include "classlib/PathText.h"
-#include "classlib/PreviewPicture.h"
+#include "picture/PreviewPicture.h"
 
 namespace {
 

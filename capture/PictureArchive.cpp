@@ -12,8 +12,8 @@
 #include "capture/ArchiveFolder.h"
 #include "capture/ContentChecksum.h"
 #include "capture/HistoryFile.h"
-#include "capture/ImageFormat.h"
-#include "classlib/BitmapCodec.h"
+#include "picture/ImageFormat.h"
+#include "picture/BitmapCodec.h"
 #include "classlib/Exceptions.h"
 #include "classlib/FileStream.h"
 

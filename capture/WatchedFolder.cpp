@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "capture/ImageFormat.h"
+#include "picture/ImageFormat.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/FileSystem.h"
 #include "classlib/Handle.h"

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "classlib/BitmapCodec.h"
+#include "classlib/ByteStream.h"
 #include "classlib/Handle.h"
 
 // An existing file opened for reading; others may read it meanwhile but not write it.
-class TFileSource : public bmp::ByteSource {
+class TFileSource : public ByteSource {
  public:
   // Raises EFOpenError when the file cannot be opened.
   explicit TFileSource(const std::string& fileName);
@@ -29,7 +29,7 @@ class TFileSource : public bmp::ByteSource {
 // A new file, created only if no file of that name exists and shared with no one
 // while it is written. Unless Keep is called, the destructor deletes it again, so
 // a write that fails part-way leaves nothing behind.
-class TNewFile : public bmp::ByteSink {
+class TNewFile : public ByteSink {
  public:
   enum class Outcome { Created, NameTaken, Failed };
 

@@ -1,6 +1,6 @@
 // Loads arbitrary bytes as a bitmap file. Whatever loads must write; the written
 // file must load again to the same picture and write again to the same bytes.
-#include "classlib/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,7 +21,7 @@ constexpr std::size_t kFirstChunkBytes = 4096;
 // that a one-byte chunk over 64 KiB does not make one input cost milliseconds.
 constexpr std::uint64_t kMaxChunks = 256;
 
-class InputSource : public bmp::ByteSource {
+class InputSource : public ByteSource {
  public:
   InputSource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   std::size_t Read(void* buf, std::size_t n) override {
@@ -42,7 +42,7 @@ void Require(bool condition) {
 }
 
 // Holds exactly the bytes the writer announced; writing past them is a failure.
-class BufferSink : public bmp::ByteSink {
+class BufferSink : public ByteSink {
  public:
   explicit BufferSink(std::size_t expected) : bytes(expected) {}
   void Write(const void* buf, std::size_t n) override {

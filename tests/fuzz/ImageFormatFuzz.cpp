@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "capture/ImageFormat.h"
+#include "picture/ImageFormat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "classlib/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 
 #include "tests/unit/BitmapFileBuilder.h"
 
@@ -60,7 +60,7 @@ class AllocationProbe {
 
 // ---- Sources and sinks ----
 
-class MemorySource : public bmp::ByteSource {
+class MemorySource : public ByteSource {
  public:
   explicit MemorySource(const Bytes& data) : data_(data) {}
   std::size_t Read(void* buf, std::size_t n) override {
@@ -75,7 +75,7 @@ class MemorySource : public bmp::ByteSource {
   std::size_t pos_ = 0;
 };
 
-class MemorySink : public bmp::ByteSink {
+class MemorySink : public ByteSink {
  public:
   void Write(const void* buf, std::size_t n) override {
     const auto* p = static_cast<const std::uint8_t*>(buf);
@@ -88,7 +88,7 @@ class MemorySink : public bmp::ByteSink {
 std::uint8_t PatternByte(std::uint64_t i) { return static_cast<std::uint8_t>(i * 7 + i / 251 + 1); }
 
 // A long source that yields `length` patterned bytes without holding them.
-class PatternSource : public bmp::ByteSource {
+class PatternSource : public ByteSource {
  public:
   explicit PatternSource(std::uint64_t length) : length_(length) {}
   std::size_t Read(void* buf, std::size_t n) override {
@@ -106,7 +106,7 @@ class PatternSource : public bmp::ByteSource {
 
 // Checks the pixel bytes as they arrive: the pattern up to `patterned`, zeros
 // after; holds nothing.
-class PatternCheckSink : public bmp::ByteSink {
+class PatternCheckSink : public ByteSink {
  public:
   PatternCheckSink(std::uint64_t headBytes, std::uint64_t patterned) : headBytes_(headBytes), patterned_(patterned) {}
   void Write(const void* buf, std::size_t n) override {

@@ -8,7 +8,7 @@
 
 namespace {
 
-class TextSource : public bmp::ByteSource {
+class TextSource : public ByteSource {
  public:
   explicit TextSource(std::string text) : text_(std::move(text)) {}
   std::size_t Read(void* buf, std::size_t n) override {

@@ -1,4 +1,4 @@
-#include "classlib/PreviewRows.h"
+#include "picture/PreviewRows.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "capture/ContentChecksum.h"
 #include "capture/HistoryFile.h"
 #include "capture/PublicFunctions.h"
-#include "classlib/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 #include "classlib/Exceptions.h"
 #include "classlib/FileStream.h"
 #include "classlib/FileSystem.h"

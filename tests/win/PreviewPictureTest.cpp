@@ -1,6 +1,6 @@
 // Previews of bitmap files of every form the archive can hold, decoded by the
 // system and read back pixel by pixel.
-#include "classlib/PreviewPicture.h"
+#include "picture/PreviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -394,7 +394,7 @@ TEST_F(PreviewPicture_LoadPreviewPicture, ShowsRowsMissingFromAShortFileAsBlack)
 
 // ---- The preview made as the copy is written ----
 
-class MemorySink : public bmp::ByteSink {
+class MemorySink : public ByteSink {
  public:
   void Write(const void* buf, std::size_t n) override {
     const auto* bytes = static_cast<const std::uint8_t*>(buf);

@@ -1,5 +1,5 @@
 // Previews of JPEG and PNG files decoded by the system's imaging component, read back pixel by pixel.
-#include "classlib/WicPreview.h"
+#include "picture/WicPreview.h"
 
 #include <gtest/gtest.h>
 

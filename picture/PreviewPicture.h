@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "classlib/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 #include "classlib/Handle.h"
-#include "classlib/PreviewRows.h"
+#include "picture/PreviewRows.h"
 
 // Raises EFOpenError when the file cannot be opened. A 0-byte file, a file that
 // is no bitmap, and one the system cannot draw give an empty handle: the preview
@@ -27,17 +27,17 @@ BitmapHandle NewPreviewDib(int width, int height, void** bits);
 // preview of the copy from its rows as they pass, so the copy is not read back
 // for it. Only uncompressed and bit-field pixel data are gathered so; for other
 // pictures Preview is empty, and LoadPreviewPicture reads the copy.
-class PreviewTap : public bmp::ByteSink {
+class PreviewTap : public ByteSink {
  public:
   // `headers` are those the codec writes the copy with.
-  PreviewTap(bmp::ByteSink& out, const bmp::BitmapHeaders& headers, int width, int height);
+  PreviewTap(ByteSink& out, const bmp::BitmapHeaders& headers, int width, int height);
   void Write(const void* buf, std::size_t n) override;
   // The preview of width by height, once the whole copy is written; empty as
   // LoadPreviewPicture's is.
   BitmapHandle Preview();
 
  private:
-  bmp::ByteSink& out_;
+  ByteSink& out_;
   std::optional<bmp::SampledRows> rows_;
   std::uint64_t written_ = 0;
   int width_ = 0;

@@ -1,4 +1,4 @@
-#include "classlib/Bitmap.h"
+#include "picture/Bitmap.h"
 
 #include "classlib/Exceptions.h"
 
@@ -13,4 +13,4 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   source_ = std::move(source);
 }
 
-void TBitmap::SaveToStream(bmp::ByteSink& sink) { bmp::WriteBitmap(headers_, *source_, sink); }
+void TBitmap::SaveToStream(ByteSink& sink) { bmp::WriteBitmap(headers_, *source_, sink); }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "classlib/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 #include "classlib/FileStream.h"
 
 class TBitmap {
@@ -15,7 +15,7 @@ class TBitmap {
   // Raises EFOpenError, EInvalidGraphic or EReadError.
   void LoadFromFile(const std::string& fileName);
   // Raises EWriteError when the sink fails.
-  void SaveToStream(bmp::ByteSink& sink);
+  void SaveToStream(ByteSink& sink);
   // The headers a save writes, once loaded.
   const bmp::BitmapHeaders& Headers() const { return headers_; }
 

@@ -11,23 +11,9 @@
 #include <exception>
 #include <vector>
 
+#include "classlib/ByteStream.h"
+
 namespace bmp {
-
-// Where bytes come from.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Reads up to n bytes into buf; returns fewer than n only at the end of the data.
-  virtual std::size_t Read(void* buf, std::size_t n) = 0;
-};
-
-// Where bytes go to.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  // Writes all n bytes or throws.
-  virtual void Write(const void* buf, std::size_t n) = 0;
-};
 
 // Why a file was refused. The caller turns Invalid into the "not a valid bitmap"
 // error and ReadError into the "stream ended early" read error.

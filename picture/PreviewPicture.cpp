@@ -1,14 +1,14 @@
-#include "classlib/PreviewPicture.h"
+#include "picture/PreviewPicture.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "classlib/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 #include "classlib/Exceptions.h"
 #include "classlib/FileStream.h"
-#include "classlib/PreviewRows.h"
+#include "picture/PreviewRows.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ BitmapHandle NewPreviewDib(int width, int height, void** bits) {
   return BitmapHandle(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
 }
 
-PreviewTap::PreviewTap(bmp::ByteSink& out, const bmp::BitmapHeaders& headers, int width, int height) : out_(out) {
+PreviewTap::PreviewTap(ByteSink& out, const bmp::BitmapHeaders& headers, int width, int height) : out_(out) {
   // Uncompressed and bit-field data lie where the head ends in the copy; the
   // copy of run-length data keeps the source's layout and is read from the file.
   const bool sampled =

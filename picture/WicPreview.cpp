@@ -1,4 +1,4 @@
-#include "classlib/WicPreview.h"
+#include "picture/WicPreview.h"
 
 #include <objbase.h>
 #include <wincodec.h>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "classlib/Exceptions.h"
-#include "classlib/PreviewPicture.h"
+#include "picture/PreviewPicture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "classlib/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "classlib/BitmapCodec.h"
+#include "picture/BitmapCodec.h"
 
 namespace bmp {
 

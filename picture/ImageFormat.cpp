@@ -1,4 +1,4 @@
-#include "capture/ImageFormat.h"
+#include "picture/ImageFormat.h"
 
 #include <cstring>
 
