@@ -5,8 +5,7 @@
 #include "classlib/Dpi.h"
 #include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
-#include "picture/PreviewPicture.h"
-#include "picture/WicPreview.h"
+#include "picture/Preview.h"
 #include "ui/Effect.h"
 
 namespace {
@@ -14,14 +13,6 @@ namespace {
 const FormDesign kDesign{"TfrmMain", "frmMain", TBorderStyle::bsDialog, 844, 303, 142, 151};
 
 const COLORREF clCream = RGB(255, 251, 240);
-
-// Bitmaps, which the browser file gives, are read by our own bitmap preview;
-// every other format an archive has, by the system's imaging component.
-bool IsBitmapArchive(const std::string& archived) {
-  const std::string bmp = ".bmp";
-  return archived.size() >= bmp.size() &&
-         ::lstrcmpiA(archived.c_str() + archived.size() - bmp.size(), bmp.c_str()) == 0;
-}
 
 PanelStyle BasePanelStyle() {
   PanelStyle style;
@@ -44,6 +35,13 @@ LabelStyle FileNameLabelStyle() {
   return style;
 }
 
+LabelStyle PlaceholderLabelStyle() {
+  LabelStyle style;
+  style.alignment = TAlignment::taCenter;
+  style.transparent = true;
+  return style;
+}
+
 }  // namespace
 
 TNotice::TNotice(HWND owner)
@@ -52,6 +50,7 @@ TNotice::TNotice(HWND owner)
       pbxBase(pnlBase, 0, 0, 138, 122),
       lblFileName(pnlBase, 0, 104, 138, 17, "02041601.bmp", FileNameLabelStyle()),
       imgPreview(pnlBase, 8, 8, 123, 91, ImageScaling::Stretch),
+      lblPlaceholder(pnlBase, 8, 46, 123, 17, "", PlaceholderLabelStyle()),
       pnlMessage(pnlBase, 0, 122, 138, 25, MessagePanelStyle()) {
   pnlBase.SetAlign(TAlign::alClient);
   pbxBase.SetAlign(TAlign::alClient);
@@ -62,11 +61,14 @@ TNotice::TNotice(HWND owner)
 void TNotice::LoadArchivedCopy(const std::string& archived, BitmapHandle preview) {
   const int width = imgPreview.ClientWidth();
   const int height = imgPreview.ClientHeight();
+  std::string placeholder;
   if (!preview) {
-    preview = IsBitmapArchive(archived) ? LoadPreviewPicture(archived, width, height)
-                                        : LoadWicPreview(archived, width, height);
+    PicturePreview loaded = LoadPreview(archived, width, height);
+    preview = std::move(loaded.picture);
+    placeholder = std::move(loaded.placeholder);
   }
   imgPreview.SetPicture(std::move(preview));
+  lblPlaceholder.SetCaption(placeholder);
   lblFileName.SetCaption(ExtractFileName(archived, &IsSystemLeadByte));
 }
 

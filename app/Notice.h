@@ -20,20 +20,22 @@ class TNotice : public TForm {
   explicit TNotice(HWND owner);
 
   // Loads an archived copy into the preview and its file name into the label;
-  // the preview is read as the archive's extension says (a bitmap, or a JPEG,
-  // PNG or other picture the system decodes). A preview made already, as the
-  // copy was written, is shown instead of reading the copy.
+  // the preview is made as the picture's format says (LoadPreview), or, where
+  // none can be made, the placeholder names the format and size. A preview made
+  // already, as the copy was written, is shown instead of reading the copy.
   void LoadArchivedCopy(const std::string& archived, BitmapHandle preview = {});
   // Places the window at the bottom-right of the work area, in the always-on-top
   // band, and shows it. Hiding is the caller's.
   void ShowNotice();
 
-  // The contents. The paint box, the label and the image are drawn in this
-  // order, each over the one before; the message panel is a window above them.
+  // The contents. The paint box, the label, the image and the placeholder are
+  // drawn in this order, each over the one before; the message panel is a window
+  // above them. The placeholder's text is empty whenever there is a preview.
   TPanel pnlBase;
   TPaintBox pbxBase;
   TLabel lblFileName;
   TImage imgPreview;
+  TLabel lblPlaceholder;
   TPanel pnlMessage;
 
  protected:
