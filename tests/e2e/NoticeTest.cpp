@@ -18,6 +18,7 @@
 #include "Harness.h"
 #include "LogPixels.h"
 #include "ScreenCapture.h"
+#include "ScreenText.h"
 #include "Wait.h"
 #include "Wallpaper.h"
 
@@ -190,17 +191,6 @@ POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bo
   return ::testing::AssertionSuccess();
 }
 
-// The text colour, or near it where the text is smoothed: all three channels dark.
-bool IsText(std::uint32_t c) { return (c >> 16 & 0xFF) < 0x60 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
-
-int TextPixels(const Picture& screen, const RECT& area) {
-  int count = 0;
-  for (int y = area.top; y < area.bottom; ++y) {
-    for (int x = area.left; x < area.right; ++x) count += IsText(screen.At(x, y));
-  }
-  return count;
-}
-
 // The strip is cream apart from its text, which lies in its middle.
 ::testing::AssertionResult CreamStripWithText(const Picture& screen, const RECT& strip) {
   const POINT corners[4] = {{strip.left + 1, strip.top + 1},
@@ -214,27 +204,6 @@ int TextPixels(const Picture& screen, const RECT& area) {
     }
   }
   if (TextPixels(screen, strip) < 30) return ::testing::AssertionFailure() << "the strip shows no text";
-  return ::testing::AssertionSuccess();
-}
-
-// The file name: text in the label's box, centred across it.
-::testing::AssertionResult CentredText(const Picture& screen, const RECT& label) {
-  int count = 0;
-  long long sumX = 0;
-  for (int y = label.top; y < label.bottom; ++y) {
-    for (int x = label.left; x < label.right; ++x) {
-      if (IsText(screen.At(x, y))) {
-        ++count;
-        sumX += x;
-      }
-    }
-  }
-  if (count < 30) return ::testing::AssertionFailure() << "the file name's box holds " << count << " text pixels";
-  const double centre = static_cast<double>(sumX) / count;
-  const double middle = (label.left + label.right - 1) / 2.0;
-  if (centre < middle - 6 || centre > middle + 6) {
-    return ::testing::AssertionFailure() << "the text's centre is at x " << centre << ", the box's at " << middle;
-  }
   return ::testing::AssertionSuccess();
 }
 

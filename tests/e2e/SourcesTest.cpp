@@ -20,6 +20,7 @@
 #include "IniFile.h"
 #include "MessageBoxes.h"
 #include "ScreenCapture.h"
+#include "ScreenText.h"
 #include "Wait.h"
 #include "Wallpaper.h"
 
@@ -128,6 +129,54 @@ bool HasChecksum(const std::vector<std::string>& fields) {
     if (!NearColour(shown, s.rgb, tolerance)) {
       return ::testing::AssertionFailure() << "the preview shows " << std::hex << shown << " at " << std::dec << s.x
                                            << "," << s.y << ", not " << std::hex << s.rgb;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A PNG of no more than its signature, its header chunk stating the size, and
+// its end: decoded, it would take width x height x 4 bytes.
+Bytes PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+  Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (std::uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
+  png.insert(png.end(), {8, 6, 0, 0, 0, 0x12, 0x34, 0x56, 0x78});
+  png.insert(png.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
+  return png;
+}
+
+// The fixture's JPEG with a frame header that claims 65000 by 65000 pixels.
+Bytes JpegThatClaimsTooMuch() {
+  Bytes jpeg = Fixture("quadrants.jpg");
+  for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      // Marker, length (2), precision (1), then height and width.
+      jpeg[i + 5] = jpeg[i + 7] = 0xFD;
+      jpeg[i + 6] = jpeg[i + 8] = 0xE8;
+      break;
+    }
+  }
+  return jpeg;
+}
+
+// In place of a preview, the placeholder's text across the middle of the
+// preview's box, and around it no picture: the gradient, the same colour as
+// beside the box.
+::testing::AssertionResult PreviewShowsPlaceholder(HWND form) {
+  HWND base = ::GetWindow(form, GW_CHILD);
+  if (!base) return ::testing::AssertionFailure() << "the notice has no panel";
+  POINT origin{0, 0};
+  ::ClientToScreen(base, &origin);
+  const Picture screen = CaptureScreen();
+  const RECT text{origin.x + 8, origin.y + 46, origin.x + 131, origin.y + 63};
+  if (::testing::AssertionResult centred = CentredText(screen, text); !centred) return centred;
+  for (const int y : {origin.y + 12, origin.y + 95}) {
+    const std::uint32_t inside = screen.At(origin.x + 12, y);
+    const std::uint32_t beside = screen.At(origin.x + 3, y);
+    if (!NearColour(inside, beside, 2)) {
+      return ::testing::AssertionFailure() << "the preview's box shows " << std::hex << inside << " at y " << std::dec
+                                           << y << ", the gradient beside it " << std::hex << beside;
     }
   }
   return ::testing::AssertionSuccess();
@@ -428,6 +477,46 @@ TEST_F(E2e_Sources, ASourceTurnedOffIsNotArchived) {
   // Not looked at either: no version of it is recorded as handled.
   EXPECT_EQ(Seen("Windows.TranscodedWallpaper"), "(missing)");
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "Windows"), "0");
+}
+
+// No picture stops the next, whatever its size or its header claims: each is
+// archived as it is and shows its notice, with its preview or, where none can be
+// made within the preview's budget, the placeholder.
+TEST_F(E2e_Sources, PicturesOfAnySizeOrClaimAreArchivedWithAPreviewOrThePlaceholder) {
+  AppProcess app = tapestra_.Start();
+  HWND form = StartAndWait(app);
+  ASSERT_NE(form, nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+  enum class Shows { Quadrants, Placeholder, Anything };
+  const struct {
+    const char* what;
+    Bytes picture;
+    Shows shows;
+  } cases[] = {
+      {"a baseline JPEG of 24 megapixels", Fixture("large-baseline.jpg"), Shows::Quadrants},
+      {"a progressive JPEG of 24 megapixels", Fixture("large-progressive.jpg"), Shows::Quadrants},
+      {"a PNG whose header states 16000 by 16000", PngHeaderOnly(16000, 16000), Shows::Placeholder},
+      {"a JPEG whose header claims 65000 by 65000", JpegThatClaimsTooMuch(), Shows::Anything},
+      {"a small JPEG after them", Fixture("quadrants.jpg"), Shows::Quadrants},
+  };
+  int counter = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(form); }, kNoticeHideTimeout)) << "the notice stays";
+    PutFileInOneStep(copy_, c.picture, NextTime());
+    const std::string name = TodayArchiveName(++counter, c.picture[1] == 'P' ? ".png" : ".jpg");
+    ASSERT_TRUE(Archived(archive_, name, c.picture, kSettledCaptureTimeout)) << "boxes: " << VisibleBoxes(app);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(form) != FALSE; }, kShowTimeout)) << "no notice";
+    if (c.shows == Shows::Quadrants) {
+      EXPECT_TRUE(WaitUntil([&] { return PreviewShowsQuadrants(form, 40); }, kShowTimeout, 50))
+          << PreviewShowsQuadrants(form, 40).message();
+    } else if (c.shows == Shows::Placeholder) {
+      EXPECT_TRUE(WaitUntil([&] { return PreviewShowsPlaceholder(form); }, kShowTimeout, 50))
+          << PreviewShowsPlaceholder(form).message();
+    }
+    EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  }
+  EXPECT_EQ(ListFiles(archive_).size(), std::size(cases)) << Joined(ListFiles(archive_));
+  ASSERT_TRUE(ClosesCleanly(app));
 }
 
 // The start-up check counts the folders of the sources turned on only.
