@@ -1,10 +1,10 @@
 // The Windows benchmarks, run under Wine: one line per figure, each against its
 // reference measured side by side in the same run.
-//     tapestra_bench [capture] [jpeg] [memory] [poll] [sources] [gradient] [startup]   (none: all)
+//     tapestra_bench [capture] [jpeg] [memory] [preview] [poll] [sources] [gradient] [startup]   (none: all)
 // and, for scripts/bench.sh and for this program itself:
 //     tapestra_bench install-idle FOLDER ARCHIVE   Tapestra set up to start idle
 //     tapestra_bench close-apps                    closes Tapestra and the minimal window
-//     tapestra_bench memory-child tick|copy|jpeg|jpeg-copy FOLDER RESULT
+//     tapestra_bench memory-child tick|copy|preview|preview-copy FOLDER RESULT [PICTURE]
 #include <windows.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "bench/JpegCaptureBench.h"
 #include "bench/MemoryBench.h"
 #include "bench/PollBench.h"
+#include "bench/PreviewBench.h"
 #include "bench/StartupBench.h"
 #include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr int kCaptureRounds = 9;
 constexpr int kJpegRounds = 9;
 constexpr int kMemoryRounds = 3;
+constexpr int kPreviewRounds = 7;
 constexpr int kPollBatches = 31;
 constexpr int kPollCallsPerBatch = 200;
 // A tick of all sources makes some eight times the calls of one poll.
@@ -43,6 +45,7 @@ int RunFigures(const std::vector<std::string>& asked) {
       {"capture", [] { bench::PrintCaptureFigures(kCaptureRounds); }},
       {"jpeg", [] { bench::PrintJpegCaptureFigures(kJpegRounds); }},
       {"memory", [] { bench::PrintMemoryFigures(kMemoryRounds); }},
+      {"preview", [] { bench::PrintPreviewFigures(kPreviewRounds); }},
       {"poll", [] { bench::PrintPollFigures(kPollBatches, kPollCallsPerBatch); }},
       {"sources", [] { bench::PrintSourcesFigures(kPollBatches, kSourcesCallsPerBatch); }},
       {"gradient", [] { bench::PrintGradientFigures(kGradientRounds); }},
@@ -77,8 +80,8 @@ int Run(const std::vector<std::string>& args) {
     bench::CloseWindowsOfClass(bench::kMinimalWindowClass, 0);
     return 0;
   }
-  if (!args.empty() && args[0] == "memory-child" && args.size() == 4) {
-    return bench::RunMemoryChild(args[1], args[2], args[3]);
+  if (!args.empty() && args[0] == "memory-child" && (args.size() == 4 || args.size() == 5)) {
+    return bench::RunMemoryChild(args[1], args[2], args[3], args.size() == 5 ? args[4] : std::string());
   }
   return RunFigures(args);
 }

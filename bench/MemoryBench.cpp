@@ -17,7 +17,7 @@
 #include "capture/PictureArchive.h"
 #include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
-#include "picture/WicPreview.h"
+#include "picture/Preview.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -65,13 +65,15 @@ std::string OwnExecutable() {
   return std::string(path, length);
 }
 
-Growth MeasureInChild(const char* what, const std::string& folder, const std::string& resultFile) {
+Growth MeasureInChild(const std::string& what, const std::string& folder, const std::string& resultFile,
+                      const std::string& picture) {
   ::DeleteFileA(resultFile.c_str());
   {
-    ChildProcess child(OwnExecutable(), std::string("memory-child ") + what + " " + QuoteArgument(folder) + " " +
-                                            QuoteArgument(resultFile));
+    std::string arguments = "memory-child " + what + " " + QuoteArgument(folder) + " " + QuoteArgument(resultFile);
+    if (!picture.empty()) arguments += " " + QuoteArgument(picture);
+    ChildProcess child(OwnExecutable(), arguments);
     const auto code = child.WaitForExit(kChildTimeoutMs);
-    if (!code || *code != 0) throw std::runtime_error(std::string("the memory measurement of ") + what + " failed");
+    if (!code || *code != 0) throw std::runtime_error("the memory measurement of " + what + " failed");
   }
   std::ifstream result(resultFile);
   Growth growth;
@@ -87,15 +89,15 @@ struct Growths {
 };
 
 // Rounds of our measurement and the copy's, each in a fresh child.
-Growths MeasureRounds(const char* ours, const char* copy, int rounds) {
+Growths MeasureRounds(const char* ours, const char* copy, int rounds, const std::string& picture = std::string()) {
   const testsupport::TempFolder archive("tapestra-bench-memory");
   const testsupport::TempFolder results("tapestra-bench-results");
   const std::string resultFile = results.Path() + "memory.txt";
   std::vector<double> oursPrivate, oursSet, copyPrivate, copySet;
   for (int round = 0; round < rounds; ++round) {
-    const Growth o = MeasureInChild(ours, archive.Path(), resultFile);
+    const Growth o = MeasureInChild(ours, archive.Path(), resultFile, picture);
     testsupport::DeleteFiles(archive.Path());
-    const Growth c = MeasureInChild(copy, archive.Path(), resultFile);
+    const Growth c = MeasureInChild(copy, archive.Path(), resultFile, picture);
     testsupport::DeleteFiles(archive.Path());
     oursPrivate.push_back(o.privateBytes / kMegabyte);
     oursSet.push_back(o.workingSet / kMegabyte);
@@ -105,22 +107,30 @@ Growths MeasureRounds(const char* ours, const char* copy, int rounds) {
   return Growths{Median(oursPrivate), Median(oursSet), Median(copyPrivate), Median(copySet)};
 }
 
-// The large JPEG that scripts/bench.sh makes, named by an environment variable;
-// empty when it names none.
-constexpr char kBigJpegVariable[] = "TAPESTRA_BENCH_JPEG";
+// The large pictures that scripts/bench.sh makes (a baseline and a progressive
+// 100-megapixel JPEG, a PNG of 16000 by 16000 pixels), named by an environment
+// variable, separated by semicolons; none when it names none.
+constexpr char kPicturesVariable[] = "TAPESTRA_BENCH_MEMORY_PICTURES";
 
-std::string BigJpegPath() {
-  char path[MAX_PATH + 1] = {};
-  const DWORD length = ::GetEnvironmentVariableA(kBigJpegVariable, path, sizeof path);
-  if (length == 0 || length > MAX_PATH) return std::string();
-  return std::string(path, length);
+std::vector<std::string> MemoryPictures() {
+  std::vector<char> text(32768);
+  const DWORD length = ::GetEnvironmentVariableA(kPicturesVariable, text.data(), static_cast<DWORD>(text.size()));
+  std::vector<std::string> pictures;
+  if (length == 0 || length >= text.size()) return pictures;
+  std::string rest(text.data(), length);
+  for (std::size_t start = 0; start <= rest.size();) {
+    const std::size_t end = std::min(rest.find(';', start), rest.size());
+    if (end > start) pictures.push_back(rest.substr(start, end - start));
+    start = end + 1;
+  }
+  return pictures;
 }
 
 }  // namespace
 
-int RunMemoryChild(const std::string& what, const std::string& folder, const std::string& resultFile) {
+int RunMemoryChild(const std::string& what, const std::string& folder, const std::string& resultFile,
+                   const std::string& picture) {
   const std::string watched = TIEWall(false, FILETIME{}).GetWallFileName();
-  const std::string jpeg = BigJpegPath();
   const TIEWall wall(true, FILETIME{});
   PrivateBytesSampler sampler;
   const PROCESS_MEMORY_COUNTERS_EX before = OwnMemory();
@@ -128,15 +138,17 @@ int RunMemoryChild(const std::string& what, const std::string& folder, const std
     CaptureTick(wall, folder);
   } else if (what == "copy") {
     if (!::CopyFileA(watched.c_str(), (folder + "copy.bmp").c_str(), TRUE)) FailWithLastError("CopyFileA");
-  } else if (what == "jpeg") {
+  } else if (what == "preview") {
     // As the tick does it for the Windows source: archived with the duplicate
-    // check (a history with nothing of its size), then previewed from the archive.
-    const std::string archived = ArchivePicture(jpeg, folder, folder + "history.txt");
-    if (!LoadWicPreview(archived, kPreviewWidth, kPreviewHeight)) throw std::runtime_error("no preview of " + jpeg);
-  } else if (what == "jpeg-copy") {
-    if (!::CopyFileA(jpeg.c_str(), (folder + "copy.jpg").c_str(), TRUE)) FailWithLastError("CopyFileA");
+    // check (a history with nothing of its size), then previewed from the
+    // archive, a picture or the placeholder.
+    const std::string archived = ArchivePicture(picture, folder, folder + "history.txt");
+    const PicturePreview preview = LoadPreview(archived, kPreviewWidth, kPreviewHeight);
+    if (!preview.picture && preview.placeholder.empty()) throw std::runtime_error("no preview of " + picture);
+  } else if (what == "preview-copy") {
+    if (!::CopyFileA(picture.c_str(), (folder + "copy").c_str(), TRUE)) FailWithLastError("CopyFileA");
   } else {
-    throw std::runtime_error("memory-child: tick, copy, jpeg or jpeg-copy, not " + what);
+    throw std::runtime_error("memory-child: tick, copy, preview or preview-copy, not " + what);
   }
   const std::uint64_t peakPrivate = std::max<std::uint64_t>(sampler.Stop(), PrivateBytes(OwnMemory()));
   const PROCESS_MEMORY_COUNTERS_EX after = OwnMemory();
@@ -162,18 +174,17 @@ void PrintMemoryFigures(int rounds) {
   std::fflush(stdout);
   ::DeleteFileA(watched.c_str());
 
-  const std::string jpeg = BigJpegPath();
-  if (jpeg.empty()) {
-    std::printf("memory   JPEG: not measured (%s names no picture)\n", kBigJpegVariable);
-    return;
+  const std::vector<std::string> pictures = MemoryPictures();
+  if (pictures.empty()) std::printf("memory   large pictures: not measured (%s names none)\n", kPicturesVariable);
+  for (const std::string& picture : pictures) {
+    const Growths big = MeasureRounds("preview", "preview-copy", rounds, picture);
+    std::printf(
+        "memory   %-34s %6.1f MB: ArchivePicture and LoadPreview peak private +%.1f MB, peak working set "
+        "+%.1f MB vs CopyFileA +%.1f MB, +%.1f MB (goal <= 16 MB; median of %d)\n",
+        ExtractFileName(picture, &IsSystemLeadByte).c_str(), static_cast<double>(FileBytes(picture)) / kMegabyte,
+        big.oursPrivate, big.oursSet, big.copyPrivate, big.copySet, rounds);
+    std::fflush(stdout);
   }
-  const Growths big = MeasureRounds("jpeg", "jpeg-copy", rounds);
-  std::printf(
-      "memory   JPEG %s %6.1f MB: ArchivePicture and LoadWicPreview peak private +%.1f MB, peak working set "
-      "+%.1f MB vs CopyFileA +%.1f MB, +%.1f MB (goal <= 16 MB; median of %d)\n",
-      ExtractFileName(jpeg, &IsSystemLeadByte).c_str(), static_cast<double>(FileBytes(jpeg)) / kMegabyte,
-      big.oursPrivate, big.oursSet, big.copyPrivate, big.copySet, rounds);
-  std::fflush(stdout);
 }
 
 }  // namespace bench

@@ -10,8 +10,10 @@ namespace bench {
 void PrintMemoryFigures(int rounds);
 
 // The measuring process: one capture ("tick") or one CopyFileA ("copy") of the
-// watched file into the folder; writes the growth of its peak private bytes
-// and of its peak working set, in bytes, to the result file.
-int RunMemoryChild(const std::string& what, const std::string& folder, const std::string& resultFile);
+// watched file into the folder, or the archiving and preview of `picture`
+// ("preview") or one CopyFileA of it ("preview-copy"); writes the growth of its
+// peak private bytes and of its peak working set, in bytes, to the result file.
+int RunMemoryChild(const std::string& what, const std::string& folder, const std::string& resultFile,
+                   const std::string& picture);
 
 }  // namespace bench

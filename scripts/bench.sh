@@ -10,7 +10,10 @@
 #   capture   a capture tick (SaveWall and the preview) against CopyFileA   } under
 #   jpeg      a 25 MB JPEG archived from Windows' copy against CopyFileA    } Wine, in
 #   memory    the memory a capture of a 7680 x 4320 bitmap takes on, and    } one private
-#             that of archiving and previewing a 100-megapixel JPEG         } bed
+#             that of archiving and previewing 100-megapixel JPEGs and a    } bed (and
+#             16000 x 16000 PNG (on the 64-bit build, then the 32-bit one)  } i386.sh's)
+#   preview   the preview of a 25 MB JPEG against the system's decoder, and }
+#             its whole capture against CopyFileA                           }
 #   poll      an IsUpdated that finds no change against its bare calls      }
 #   sources   an idle tick of all three sources against its bare calls      }
 #   gradient  the notice's gradient against one FillRect                    }
@@ -19,13 +22,14 @@
 #
 # Builds of their own, in the product's configuration: build/bench (x86_64, run
 # under Wine) and build/bench-i686 (for its size); build/bench-native (the
-# codec, optimised and without sanitizers). The 100-megapixel JPEG is made once
-# with ImageMagick and kept in build/bench-pictures.
+# codec, optimised and without sanitizers); build/bench-i686-memory (the memory
+# figures of the 32-bit build). The large pictures are made once and kept in
+# build/bench-pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-all_figures="codec size capture jpeg memory poll sources gradient startup idle"
+all_figures="codec size capture jpeg memory preview poll sources gradient startup idle"
 figures="${*:-$all_figures}"
 for figure in $figures; do
   case " $all_figures " in
@@ -73,7 +77,7 @@ fi
 # --- under Wine ---------------------------------------------------------------
 
 wine_figures=""
-for figure in capture jpeg memory poll sources gradient startup; do
+for figure in capture jpeg memory preview poll sources gradient startup; do
   wants "$figure" && wine_figures="$wine_figures $figure"
 done
 if [ -z "$wine_figures" ] && ! wants idle; then
@@ -98,17 +102,52 @@ run_wine() {
   return "$status"
 }
 
+pictures="$root/build/bench-pictures"
+mkdir -p "$pictures"
+# Makes a picture once and keeps it: the command after the path writes it to the
+# file named last, which keeps the picture's extension.
+make_picture() {
+  local path="$1"; shift
+  [ -s "$path" ] && return 0
+  "$@" "$path.tmp.${path##*.}" && mv "$path.tmp.${path##*.}" "$path"
+}
+big_gradient() { convert -limit memory 2GiB -limit map 4GiB -limit area 1GP -size 10000x10000 gradient:navy-orange "$@"; }
+windows_path() { "$WINE64" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
 if wants memory; then
-  # A real JPEG of 10000 x 10000 pixels (a gradient: about 3 MB, made in some 20 s).
-  jpeg="$root/build/bench-pictures/gradient-10000x10000.jpg"
-  if [ ! -s "$jpeg" ]; then
-    mkdir -p "$(dirname "$jpeg")"
-    convert -limit memory 2GiB -limit map 4GiB -limit area 1GP -size 10000x10000 gradient:navy-orange \
-      -quality 90 "$jpeg.tmp.jpg"
-    mv "$jpeg.tmp.jpg" "$jpeg"
-  fi
-  TAPESTRA_BENCH_JPEG=$("$WINE64" winepath -w "$jpeg" 2>/dev/null | tr -d '\r')
-  export TAPESTRA_BENCH_JPEG
+  # Real pictures of 100 megapixels (gradients: some 3 MB each, made in about 30 s
+  # each), a baseline and a progressive JPEG, and a PNG of 16000 x 16000 pixels
+  # that inflates to 1 GB (compressed row by row, in about 10 s).
+  make_picture "$pictures/gradient-10000x10000.jpg" big_gradient -quality 90
+  make_picture "$pictures/progressive-10000x10000.jpg" big_gradient -quality 90 -interlace JPEG
+  make_picture "$pictures/png-16000x16000.png" python3 - <<'PY'
+import struct, sys, zlib
+width = height = 16000
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+packer = zlib.compressobj(9)
+body = bytearray()
+row = b"\0" + bytes(range(256)) * (width * 4 // 256)
+for y in range(height):
+    body += packer.compress(row)
+body += packer.flush()
+with open(sys.argv[1], "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
+    out.write(chunk(b"IDAT", bytes(body)) + chunk(b"IEND", b""))
+PY
+  memory_pictures=""
+  for name in gradient-10000x10000.jpg progressive-10000x10000.jpg png-16000x16000.png; do
+    memory_pictures="$memory_pictures${memory_pictures:+;}$(windows_path "$pictures/$name")"
+  done
+  export TAPESTRA_BENCH_MEMORY_PICTURES="$memory_pictures"
+fi
+
+if wants preview; then
+  # A photograph's worth of detail: noise in a picture of 4000 x 3000 pixels
+  # makes a JPEG of about 25 MB that every decoder must work through.
+  make_picture "$pictures/noise-4000x3000.jpg" convert -size 4000x3000 xc:gray +noise Random -quality 92
+  TAPESTRA_BENCH_PHOTO=$(windows_path "$pictures/noise-4000x3000.jpg")
+  export TAPESTRA_BENCH_PHOTO
 fi
 
 if [ -n "$wine_figures" ]; then
@@ -181,4 +220,19 @@ if wants idle; then
     "$seconds" $((a1 - a0)) "$(percent $((a1 - a0)))" $((m1 - m0)) "$(percent $((m1 - m0)))" \
     $((s1 - s0)) "$(percent $((s1 - s0)))"
   [ -n "$server" ] || echo "idle     (the wine server of this bed was not found: its figure is 0)"
+fi
+
+if wants memory; then
+  # The same memory figures for the 32-bit build, the product, whose address
+  # space is the one that a picture's size could exhaust: the benchmark built for
+  # i686 and run by Wine's 32-bit loader (scripts/i386.sh), in a bed of its own.
+  cmake -S . -B build/bench-i686-memory -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686.cmake" \
+    -DCMAKE_BUILD_TYPE= >/dev/null
+  cmake --build build/bench-i686-memory -j 2 --target tapestra_bench >/dev/null
+  bench32="$root/build/bench-i686-memory/bin/tapestra_bench.exe"
+  echo "memory   (the 32-bit build)"
+  # Wine's services must not share a pipe with this script: output goes to a file.
+  bash scripts/i386.sh -- bash scripts/wine-env.sh build/bench-i686-memory private -- \
+    bash -c '"$WINE_ENV_WINE32" "$1" memory </dev/null >"$2" 2>&1' _ "$bench32" "$pictures/memory32.log" || true
+  tr -d '\r' <"$pictures/memory32.log"
 fi
