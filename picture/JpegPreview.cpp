@@ -1,0 +1,191 @@
+#include "picture/JpegPreview.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "picture/BlockMeanSums.h"
+#include "picture/JpegBits.h"
+#include "picture/JpegColour.h"
+#include "picture/JpegInput.h"
+#include "picture/JpegScan.h"
+#include "picture/JpegSegments.h"
+
+namespace {
+
+using namespace jpeg;
+
+// Marker codes.
+constexpr int kSof0 = 0xC0;  // baseline
+constexpr int kSof1 = 0xC1;  // extended sequential, Huffman
+constexpr int kSof2 = 0xC2;  // progressive, Huffman
+constexpr int kDht = 0xC4;
+constexpr int kSoi = 0xD8;
+constexpr int kEoi = 0xD9;
+constexpr int kSos = 0xDA;
+constexpr int kDqt = 0xDB;
+constexpr int kDri = 0xDD;
+constexpr int kDhp = 0xDE;  // hierarchical progression
+constexpr int kApp14 = 0xEE;
+constexpr int kJpegLs = 0xF7;  // the frame header of JPEG-LS, lossless
+
+// Frames this reader does not decode, each with a header laid out as a
+// frame's: lossless, hierarchical (DHP and the differential frames) and
+// arithmetic-coded ones, and JPEG-LS. (C4 is DHT, C8 reserved, CC DAC.)
+bool IsOtherFrame(int marker) {
+  return (marker >= 0xC3 && marker <= 0xCF && marker != kDht && marker != 0xC8 && marker != 0xCC) ||
+         marker == kDhp || marker == kJpegLs;
+}
+
+// Markers that stand alone, without a segment: RST0 to RST7, TEM, and a stray SOI.
+bool StandsAlone(int marker) { return (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01 || marker == kSoi; }
+
+class Reader {
+ public:
+  Reader(ByteSource& source, int previewWidth, int previewHeight)
+      : input_(source),
+        previewWidth_(previewWidth),
+        previewHeight_(previewHeight),
+        huffman_(std::make_unique<HuffmanTables>()) {}
+
+  JpegPreview Read() {
+    if (input_.Byte() != 0xFF || input_.Byte() != kSoi) return std::move(preview_);
+    for (;;) {
+      const int marker = pending_ != kNoMarker ? std::exchange(pending_, kNoMarker) : input_.NextMarker(false);
+      if (marker == kEndOfData || marker == kEoi || !Take(marker)) break;
+    }
+    if (declined_) {
+      preview_.result = JpegPreviewResult::Declined;
+    } else if (scanStarted_) {
+      preview_.result = JpegPreviewResult::Made;
+      preview_.pixels = MakePixels(*sums_, ColourModelOf(frame_, adobeTransform_));
+    }
+    return std::move(preview_);
+  }
+
+ private:
+  // Takes one marker and its segment; false where reading stops.
+  bool Take(int marker) {
+    if (StandsAlone(marker)) return true;
+    std::size_t length = 0;
+    if (!SegmentLength(length)) return false;
+    switch (marker) {
+      case kSof0:
+      case kSof1:
+      case kSof2: return ReadSegment(length) && TakeFrame(marker == kSof2);
+      case kDht: return ReadSegment(length) && ReadHuffmanTables(segment_, *huffman_);
+      case kDqt: return ReadSegment(length) && ReadQuantisers(segment_, quantisers_);
+      case kDri: return ReadSegment(length) && TakeRestartInterval();
+      case kSos: return ReadSegment(length) && TakeScan();
+      case kApp14: return TakeApp14(length);
+      default: break;
+    }
+    if (!IsOtherFrame(marker)) return input_.Skip(length);
+    // The size where the header holds it, even when the segment is cut short.
+    ReadSegment(length);
+    return Decline();
+  }
+
+  // Reads the next `length` bytes into segment_; false when the data ends first.
+  bool ReadSegment(std::size_t length) {
+    segment_.clear();
+    return input_.Append(segment_, length);
+  }
+
+  // The length of the segment after its length field; false when there is none.
+  bool SegmentLength(std::size_t& length) {
+    const int high = input_.Byte();
+    const int low = input_.Byte();
+    if (high == kEndOfData || low == kEndOfData) return false;
+    const int field = high << 8 | low;
+    if (field < 2) return false;
+    length = static_cast<std::size_t>(field - 2);
+    return true;
+  }
+
+  bool TakeApp14(std::size_t length) {
+    const std::size_t head = std::min(length, kAdobeSegmentBytes);
+    if (!ReadSegment(head)) return false;
+    if (const std::optional<int> transform = ReadAdobeTransform(segment_)) adobeTransform_ = transform;
+    return input_.Skip(length - head);
+  }
+
+  bool TakeFrame(bool progressive) {
+    if (haveFrame_) return false;
+    const FrameCheck check = ReadFrame(segment_, frame_);
+    preview_.width = frame_.width;
+    preview_.height = frame_.height;
+    if (check == FrameCheck::Unreadable) return Decline();
+    if (check == FrameCheck::Broken) return false;
+    haveFrame_ = true;
+    progressive_ = progressive;
+    sums_.emplace(frame_, previewWidth_, previewHeight_);
+    dcLevels_.assign(frame_.components.size(), -1);
+    return true;
+  }
+
+  // A frame of another kind: the frame's size where its header (in segment_)
+  // says it, and no more reading.
+  bool Decline() {
+    if (haveFrame_) return false;
+    Frame other;
+    ReadFrame(segment_, other);
+    preview_.width = other.width;
+    preview_.height = other.height;
+    declined_ = true;
+    return false;
+  }
+
+  bool TakeRestartInterval() {
+    const std::optional<std::uint32_t> interval = ReadRestartInterval(segment_);
+    if (!interval) return false;
+    restartInterval_ = *interval;
+    return true;
+  }
+
+  bool TakeScan() {
+    if (!haveFrame_) return false;
+    const std::optional<Scan> scan = ReadScan(segment_, frame_);
+    if (!scan) return false;
+    const ScanContext context{frame_, progressive_, *huffman_, quantisers_, restartInterval_};
+    if (IsAcScan(context, *scan)) {
+      scanStarted_ = true;
+      pending_ = input_.NextMarker(true);
+      return true;
+    }
+    if (!IsDcScan(context, *scan, dcLevels_)) return false;
+    scanStarted_ = true;
+    ScanBits bits(input_);
+    if (DecodeDcScan(context, *scan, dcLevels_, bits, *sums_) == ScanEnd::Stopped) return false;
+    pending_ = bits.Marker();
+    return true;
+  }
+
+  Input input_;
+  int previewWidth_;
+  int previewHeight_;
+  JpegPreview preview_;
+  std::vector<std::uint8_t> segment_;
+  int pending_ = kNoMarker;  // a marker met at the end of a scan's data
+
+  Frame frame_;
+  bool haveFrame_ = false;
+  bool progressive_ = false;
+  // Some 100 KB of lookup tables: on the heap, not on the caller's stack.
+  std::unique_ptr<HuffmanTables> huffman_;
+  DcQuantisers quantisers_;
+  std::uint32_t restartInterval_ = 0;
+  std::optional<int> adobeTransform_;
+  std::optional<BlockMeanSums> sums_;
+  DcLevels dcLevels_;
+  bool scanStarted_ = false;
+  bool declined_ = false;
+};
+
+}  // namespace
+
+JpegPreview ReadJpegPreview(ByteSource& source, int previewWidth, int previewHeight) {
+  return Reader(source, previewWidth, previewHeight).Read();
+}
