@@ -53,7 +53,7 @@ start BitmapCodecFuzz tests/fuzz/corpus/bitmap "$seeds"
 # The INI texts are at most 2047 bytes: the profile read's buffer holds no more.
 start IniValueFuzz -max_len=2047
 start PathTextFuzz -max_len=2047
-start ImageFormatFuzz tests/fuzz/corpus/image -max_len=64
+start ImageFormatFuzz tests/fuzz/corpus/image -max_len=128
 # The target picks a line limit of at most 255 bytes from the input, so a few
 # lines past it and several within it fit in 1 KiB.
 start HistoryFuzz tests/fuzz/corpus/history -max_len=1024

@@ -1,9 +1,11 @@
 // Tells the format of arbitrary bytes and checks the end-marker test on the
 // same bytes taken as a file's tail: memory safety under the sanitizers (the
 // input is exactly `size` bytes, so a read past it is reported), and
-// properties: the answer depends on the signature bytes alone, the beginning
-// of a real file of each format forces that format whatever follows, and the
-// end markers are found at the end only.
+// properties: the answer depends on the signature bytes alone, more bytes
+// after a file's beginning never change it (but for a HEIF file cut inside
+// its brands, which may yet name AV1), the beginning of a real file of each
+// format forces that format whatever follows, and the end markers are found
+// at the end only.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +22,9 @@ void Require(bool condition) {
 }
 
 // The first bytes of a real file of each format (a JFIF JPEG, a PNG, a
-// bitmap's file header, a GIF89a, a lossy WebP), to be followed by anything.
+// bitmap's file header, a GIF89a, a lossy WebP, TIFF in both byte orders,
+// BigTIFF, JPEG XR, the whole ftyp box of a HEIC and of an AVIF file, JPEG
+// XL's bare codestream and its container), to be followed by anything.
 struct KnownStart {
   ImageFormat format;
   std::vector<std::uint8_t> bytes;
@@ -31,6 +35,16 @@ const KnownStart kKnownStarts[] = {
     {ImageFormat::Bmp, {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0}},
     {ImageFormat::Gif, {'G', 'I', 'F', '8', '9', 'a', 0x01, 0x00, 0x01, 0x00}},
     {ImageFormat::WebP, {'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' '}},
+    {ImageFormat::Tiff, {'I', 'I', 0x2A, 0, 0x08, 0, 0, 0}},
+    {ImageFormat::Tiff, {'M', 'M', 0, 0x2A, 0, 0, 0, 0x08}},
+    {ImageFormat::Tiff, {'I', 'I', 0x2B, 0, 0x08, 0, 0, 0, 0x10, 0, 0, 0, 0, 0, 0, 0}},
+    {ImageFormat::JpegXr, {'I', 'I', 0xBC, 0x01, 0x20, 0, 0, 0}},
+    {ImageFormat::Heic, {0, 0, 0, 0x18, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0,
+                         'm', 'i', 'f', '1', 'h', 'e', 'i', 'c'}},
+    {ImageFormat::Avif, {0, 0, 0, 0x1C, 'f', 't', 'y', 'p', 'a', 'v', 'i', 'f', 0, 0, 0, 0,
+                         'a', 'v', 'i', 'f', 'm', 'i', 'f', '1', 'm', 'i', 'a', 'f'}},
+    {ImageFormat::JpegXl, {0xFF, 0x0A, 0xFA, 0x7F}},
+    {ImageFormat::JpegXl, {0, 0, 0, 0x0C, 'J', 'X', 'L', ' ', 0x0D, 0x0A, 0x87, 0x0A}},
 };
 
 const std::uint8_t kJpegEnd[] = {0xFF, 0xD9};
@@ -57,8 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(DetectImageFormat(data, size < kImageSignatureBytes ? size : kImageSignatureBytes) == format);
   if (format) {
     Require(std::strlen(ImageExtension(*format)) >= 4);
+    Require(std::strlen(ImageFormatName(*format)) >= 3);
     const std::vector<std::uint8_t> longer = Joined(data, size, data, size);
-    Require(DetectImageFormat(longer.data(), longer.size()) == format);
+    const std::optional<ImageFormat> later = DetectImageFormat(longer.data(), longer.size());
+    Require(later == format ||
+            (format == ImageFormat::Heic && size < kImageSignatureBytes && later == ImageFormat::Avif));
   }
 
   // A real file's beginning followed by the input is of that file's format.
@@ -72,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* end = data + size - tail;
   HasEndMarker(ImageFormat::Jpeg, end, tail);
   HasEndMarker(ImageFormat::Png, end, tail);
-  Require(HasEndMarker(ImageFormat::Bmp, end, tail));
-  Require(HasEndMarker(ImageFormat::Gif, end, tail));
-  Require(HasEndMarker(ImageFormat::WebP, end, tail));
+  for (ImageFormat format : {ImageFormat::Bmp, ImageFormat::Gif, ImageFormat::WebP, ImageFormat::Tiff,
+                             ImageFormat::JpegXr, ImageFormat::Heic, ImageFormat::Avif, ImageFormat::JpegXl}) {
+    Require(HasEndMarker(format, end, tail));
+  }
   // Any bytes followed by the end marker end well; followed by one more byte
   // that no marker ends with, they do not.
   Require(EndsWell(ImageFormat::Jpeg, Joined(data, size, kJpegEnd, sizeof kJpegEnd)));
