@@ -9,10 +9,11 @@
 
 #include "bench/BenchFiles.h"
 #include "bench/Figures.h"
-#include "bench/TestPicture.h"
+#include "bench/CaptureBench.h"
 #include "capture/PictureArchive.h"
 #include "picture/Preview.h"
 #include "picture/WicPreview.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 #include "support/UserFolders.h"
 
