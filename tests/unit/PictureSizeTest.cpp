@@ -24,7 +24,7 @@ class MemoryBytes : public PictureBytes {
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
     ++reads_;
     requested_ += count;
-    if (offset >= data_.size()) return 0;
+    if (offset >= data_.size() || count == 0) return 0;
     const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(count, data_.size() - offset));
     std::memcpy(buffer, data_.data() + offset, got);
     return got;
