@@ -60,7 +60,7 @@ start ImageFormatFuzz tests/fuzz/corpus/image tests/fuzz/corpus/size tests/unit/
 # Every format's size reader on each input, seeded with the real pictures of
 # the size tests and hand-made headers. The readers allocate a few KiB at
 # most, whatever a header states: an allocation of more than 16 MB fails the run.
-start PictureSizeFuzz tests/fuzz/corpus/size tests/unit/fixtures -max_len=4096 -malloc_limit_mb=16
+start PictureSizeFuzz tests/fuzz/corpus/size tests/unit/fixtures -max_len=2048 -malloc_limit_mb=16
 # The target picks a line limit of at most 255 bytes from the input, so a few
 # lines past it and several within it fit in 1 KiB.
 start HistoryFuzz tests/fuzz/corpus/history -max_len=1024

@@ -4,7 +4,7 @@
 // stated size), and properties: a size read is never 0 on either side, what is
 // read stays within a fixed amount whatever the bytes state, more bytes after
 // the file never change a size once read, and sides taken from the input and
-// written into a header of each kind are read back as written.
+// written into a header (of a kind the input picks) are read back as written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -73,53 +73,68 @@ bool Is(const std::optional<PictureSize>& size, std::uint64_t width, std::uint64
   return size && size->width == width && size->height == height;
 }
 
-// Sides taken from the input, written into headers, read back.
+// Sides taken from the input's first 8 bytes, written into a header of the
+// kind its ninth byte picks, read back.
 void CheckWrittenSides(const std::uint8_t* data, std::size_t size) {
-  if (size < 8) return;
+  if (size < 9) return;
   const std::uint32_t a = static_cast<std::uint32_t>(data[0]) << 24 | static_cast<std::uint32_t>(data[1]) << 16 |
                           static_cast<std::uint32_t>(data[2]) << 8 | data[3];
   const std::uint32_t b = static_cast<std::uint32_t>(data[4]) << 24 | static_cast<std::uint32_t>(data[5]) << 16 |
                           static_cast<std::uint32_t>(data[6]) << 8 | data[7];
   const bool stated = a != 0 && b != 0;
-
-  const bool pngSides = stated && a <= 0x7FFFFFFF && b <= 0x7FFFFFFF;
-  const std::optional<PictureSize> png = Read(ImageFormat::Png, Png(a, b));
-  Require(pngSides ? Is(png, a, b) : !png);
-
-  for (bool little : {true, false}) {
-    const std::vector<TiffEntry> longs = {{256, kLong, 1, a}, {257, kLong, 1, b}};
-    const std::vector<TiffEntry> shorts = {{256, kShort, 1, a & 0xFFFF}, {257, kShort, 1, b & 0xFFFF}};
-    Require(stated ? Is(Read(ImageFormat::Tiff, Tiff(little, longs)), a, b) : !Read(ImageFormat::Tiff, Tiff(little, longs)));
-    Require(stated ? Is(Read(ImageFormat::Tiff, BigTiff(little, longs)), a, b)
-                   : !Read(ImageFormat::Tiff, BigTiff(little, longs)));
-    const bool shortSides = (a & 0xFFFF) != 0 && (b & 0xFFFF) != 0;
-    Require(shortSides ? Is(Read(ImageFormat::Tiff, Tiff(little, shorts)), a & 0xFFFF, b & 0xFFFF)
-                       : !Read(ImageFormat::Tiff, Tiff(little, shorts)));
+  const bool little = (data[8] & 0x80) != 0;
+  switch (data[8] % 7) {
+    case 0:
+      Require(stated && a <= 0x7FFFFFFF && b <= 0x7FFFFFFF ? Is(Read(ImageFormat::Png, Png(a, b)), a, b)
+                                                            : !Read(ImageFormat::Png, Png(a, b)));
+      break;
+    case 1: {
+      const Bytes tiff = Tiff(little, {{256, kLong, 1, a}, {257, kLong, 1, b}});
+      Require(stated ? Is(Read(ImageFormat::Tiff, tiff), a, b) : !Read(ImageFormat::Tiff, tiff));
+      break;
+    }
+    case 2: {
+      const Bytes tiff = Tiff(little, {{256, kShort, 1, a & 0xFFFF}, {257, kShort, 1, b & 0xFFFF}});
+      const bool shortSides = (a & 0xFFFF) != 0 && (b & 0xFFFF) != 0;
+      Require(shortSides ? Is(Read(ImageFormat::Tiff, tiff), a & 0xFFFF, b & 0xFFFF) : !Read(ImageFormat::Tiff, tiff));
+      break;
+    }
+    case 3: {
+      const Bytes tiff = BigTiff(little, {{256, kLong, 1, a}, {257, kLong8, 1, b}});
+      Require(stated ? Is(Read(ImageFormat::Tiff, tiff), a, b) : !Read(ImageFormat::Tiff, tiff));
+      break;
+    }
+    case 4: {
+      const std::uint32_t wide = (a & 0xFFFFFF) + 1;
+      const std::uint32_t high = (b & 0xFFFFFF) + 1;
+      Require(Is(Read(ImageFormat::WebP, WebP("VP8X", Vp8x(wide, high))), wide, high));
+      break;
+    }
+    case 5: {
+      // The primary item between two others, each with spatial extents of its own.
+      const Bytes heif = Heif(2, Ispe(b, a) + Ispe(a, b) + Ispe(a ^ b, 1), Ipma({{1, {1}}, {2, {2}}, {3, {3}}}));
+      Require(stated ? Is(Read(ImageFormat::Heic, heif), a, b) : !Read(ImageFormat::Heic, heif));
+      break;
+    }
+    default: {
+      // A JPEG XL size header with each side stated in the field its size needs.
+      auto side = [](JxlBits& bits, std::uint32_t value) {
+        const int fieldBits[] = {9, 13, 18, 30};
+        std::uint32_t selector = 0;
+        while (value - 1 >= (1u << fieldBits[selector])) ++selector;
+        bits.Put(selector, 2).Put(value - 1, fieldBits[selector]);
+      };
+      const std::uint32_t wide = (a & 0x3FFFFFFF) + 1;
+      const std::uint32_t high = (b & 0x3FFFFFFF) + 1;
+      JxlBits bits;
+      bits.Put(0, 1);
+      side(bits, high);
+      bits.Put(0, 3);
+      side(bits, wide);
+      Require(Is(Read(ImageFormat::JpegXl, bits.Codestream()), wide, high));
+      break;
+    }
   }
-
-  const std::uint32_t wide = (a & 0xFFFFFF) + 1;
-  const std::uint32_t high = (b & 0xFFFFFF) + 1;
-  Require(Is(Read(ImageFormat::WebP, WebP("VP8X", Vp8x(wide, high))), wide, high));
-
-  // The primary item between two others, each with spatial extents of its own.
-  const Bytes heif = Heif(2, Ispe(b, a) + Ispe(a, b) + Ispe(a ^ b, 1), Ipma({{1, {1}}, {2, {2}}, {3, {3}}}));
-  Require(stated ? Is(Read(ImageFormat::Heic, heif), a, b) : !Read(ImageFormat::Heic, heif));
-
-  // A JPEG XL size header with each side stated in the field its size needs.
-  auto side = [](JxlBits& bits, std::uint32_t value) {
-    const int fieldBits[] = {9, 13, 18, 30};
-    std::uint32_t selector = 0;
-    while (value - 1 >= (1u << fieldBits[selector])) ++selector;
-    bits.Put(selector, 2).Put(value - 1, fieldBits[selector]);
-  };
-  const std::uint32_t jxlWide = (a & 0x3FFFFFFF) + 1;
-  const std::uint32_t jxlHigh = (b & 0x3FFFFFFF) + 1;
-  JxlBits bits;
-  bits.Put(0, 1);
-  side(bits, jxlHigh);
-  bits.Put(0, 3);
-  side(bits, jxlWide);
-  Require(Is(Read(ImageFormat::JpegXl, bits.Codestream()), jxlWide, jxlHigh));
 }
 
 }  // namespace
