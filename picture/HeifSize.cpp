@@ -16,8 +16,8 @@ namespace {
 // The most of an association box read: a few bytes per item, so room for
 // thousands of tiles.
 constexpr std::size_t kMaxAssociationBytes = 16 * 1024;
-// One association box for each version and flags there are, and a few more.
-constexpr int kMaxAssociationBoxes = 8;
+// One association box for each pair of version (0, 1) and flags (0, 1).
+constexpr int kMaxAssociationBoxes = 4;
 // The properties looked at, in the order they come.
 constexpr std::size_t kMaxProperties = 1024;
 
@@ -36,6 +36,8 @@ std::optional<std::uint32_t> PrimaryItem(PictureBytes& bytes, std::uint64_t from
 // Item ids take 2 bytes in version 0 and 4 after; each association 1 byte (a
 // 7-bit place) or, with flag 1, 2 (a 15-bit place), under an "essential" bit.
 std::optional<std::vector<std::uint16_t>> ItemProperties(PictureBytes& bytes, const Box& ipma, std::uint32_t item) {
+  // Version and flags, then the number of entries.
+  if (ipma.end - ipma.content < 8) return std::nullopt;
   std::vector<std::uint8_t> content(static_cast<std::size_t>(std::min<std::uint64_t>(ipma.end - ipma.content,
                                                                                        kMaxAssociationBytes)));
   content.resize(bytes.ReadAt(ipma.content, content.data(), content.size()));

@@ -82,7 +82,7 @@ std::optional<PictureSize> ReadJpegXlSize(PictureBytes& bytes) {
   const std::optional<Box> codestream = FindBox(bytes, 0, kUnbounded, BoxType("jxlc"), BoxType("jxlp"));
   if (!codestream) return std::nullopt;
   const std::uint64_t start = codestream->content + (codestream->type == BoxType("jxlp") ? 4 : 0);
-  if (start > codestream->end) return std::nullopt;
+  if (start >= codestream->end) return std::nullopt;
   const std::size_t within = static_cast<std::size_t>(std::min<std::uint64_t>(codestream->end - start, kHeadBytes));
   return ReadSizeHeader(head, bytes.ReadAt(start, head, within));
 }

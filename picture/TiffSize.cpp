@@ -50,7 +50,7 @@ std::optional<PictureSize> ReadDirectory(PictureBytes& bytes, const Layout& layo
   if (!ReadExactly(bytes, offset, countBytes, layout.CountBytes())) return std::nullopt;
   const std::uint64_t count = layout.big ? layout.order.U64(countBytes) : layout.order.U16(countBytes);
   const std::size_t entries = static_cast<std::size_t>(count < kMaxEntries ? count : kMaxEntries);
-  if (offset > UINT64_MAX - layout.CountBytes()) return std::nullopt;
+  if (entries == 0 || offset > UINT64_MAX - layout.CountBytes()) return std::nullopt;
   std::vector<std::uint8_t> directory(entries * layout.EntryBytes());
   if (!ReadExactly(bytes, offset + layout.CountBytes(), directory.data(), directory.size())) return std::nullopt;
   std::optional<std::uint64_t> width;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan; the
 # code under test carries the coverage instrumentation too) and runs them side
-# by side, one process each. Seeds: the hand-made files in tests/fuzz/corpus/
-# and bitmaps that ImageMagick writes in every form it knows. What a run finds
+# by side, one process each. Seeds: the hand-made files in tests/fuzz/corpus/,
+# bitmaps that ImageMagick writes in every form it knows, and the pictures of
+# the size tests (tests/unit/fixtures/). What a run finds
 # is kept in build/fuzz/corpus/ for the next run; crashes go to build/fuzz/artifacts/.
 #     scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 30)
 #     scripts/fuzz.sh --runs EXECUTIONS      (each target runs that many inputs)
@@ -53,13 +54,19 @@ start BitmapCodecFuzz tests/fuzz/corpus/bitmap "$seeds"
 # The INI texts are at most 2047 bytes: the profile read's buffer holds no more.
 start IniValueFuzz -max_len=2047
 start PathTextFuzz -max_len=2047
-start ImageFormatFuzz tests/fuzz/corpus/image -max_len=128
+# Seeded with the beginnings of real files of every format (the seeds are cut
+# to the length limit).
+start ImageFormatFuzz tests/fuzz/corpus/image tests/fuzz/corpus/size tests/unit/fixtures -max_len=128
+# Every format's size reader on each input, seeded with the real pictures of
+# the size tests and hand-made headers. The readers allocate a few KiB at
+# most, whatever a header states: an allocation of more than 16 MB fails the run.
+start PictureSizeFuzz tests/fuzz/corpus/size tests/unit/fixtures -max_len=2048 -malloc_limit_mb=16
 # The target picks a line limit of at most 255 bytes from the input, so a few
 # lines past it and several within it fit in 1 KiB.
 start HistoryFuzz tests/fuzz/corpus/history -max_len=1024
 
 failed=0
-for target in BitmapCodecFuzz IniValueFuzz PathTextFuzz ImageFormatFuzz HistoryFuzz; do
+for target in BitmapCodecFuzz IniValueFuzz PathTextFuzz ImageFormatFuzz PictureSizeFuzz HistoryFuzz; do
   status=0
   wait "${pids[$target]}" || status=$?
   log="build/fuzz/$target.log"

@@ -394,6 +394,39 @@ TEST_F(E2e_Sources, EachSourceFileIsArchivedInItsOwnFormatAndPreviewed) {
   EXPECT_EQ(WithoutTime(lines[2]), Entry(Archive(3, ".png"), monitorOriginal, cases[2].picture.size()));
 }
 
+// Originals in formats Windows takes beside JPEG and PNG: the registry names a
+// TIFF, then a HEIC picture, as the original of the second monitor's copy, and
+// each is archived byte for byte under its own extension, without a box.
+TEST_F(E2e_Sources, TiffAndHeicOriginalsAreArchivedAsTheyAreWithTheirExtensions) {
+  AppProcess app = tapestra_.Start();
+  ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+  const std::string monitorCopy = ThemesFolder() + "Transcoded_000";
+  const struct {
+    std::string original;
+    Bytes picture;
+    const char* extension;
+  } cases[] = {
+      {tapestra_.Folder() + "lake.tif", Fixture("quadrants.tif"), ".tif"},
+      {tapestra_.Folder() + "harbour.heic", Fixture("quadrants.heic"), ".heic"},
+  };
+  int counter = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.original);
+    WriteFileBytes(c.original, c.picture);
+    WriteTranscodedImageCache(kMonitorCacheValue, c.original);
+    PutFileInOneStep(monitorCopy, FakeJpeg(static_cast<std::uint8_t>(31 + counter)), NextTime());
+    ASSERT_TRUE(Archived(archive_, TodayArchiveName(++counter, c.extension), c.picture, kSettledCaptureTimeout))
+        << "boxes: " << VisibleBoxes(app);
+  }
+  EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".tif"), TodayArchiveName(2, ".heic")}));
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_TRUE(ClosesCleanly(app));
+  const auto lines = HistoryLines(History());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(WithoutTime(lines[0]), Entry(Archive(1, ".tif"), cases[0].original, cases[0].picture.size()));
+  EXPECT_EQ(WithoutTime(lines[1]), Entry(Archive(2, ".heic"), cases[1].original, cases[1].picture.size()));
+}
+
 // Never half a picture: Windows' copy is archived once it is whole, by a
 // writer that holds it open while it writes and by one that writes it in two
 // steps with a pause between them.

@@ -24,7 +24,7 @@ class MemoryBytes : public PictureBytes {
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
     ++reads_;
     requested_ += count;
-    if (offset >= data_.size()) return 0;
+    if (offset >= data_.size() || count == 0) return 0;
     const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(count, data_.size() - offset));
     std::memcpy(buffer, data_.data() + offset, got);
     return got;
@@ -342,10 +342,11 @@ TEST(PictureSize_ReadPictureSize, ReadsLittleWhateverTheHeaderStates) {
       {"JPEG, endless segments", ImageFormat::Jpeg, manyJpegSegments + Jpeg(0xC0, 640, 480).substr(2)},
       {"HEIF, endless boxes before meta", ImageFormat::Heic,
        manyBoxes + Heif(1, Ispe(7, 9), Ipma({{1, {1}}})).substr(24)},
-      {"HEIF, 2^32-1 associations in a box of 2^60 bytes", ImageFormat::Heic,
-       Heif(1, Ispe(7, 9),
-            Big(1, 4) + "ipma" + Big(std::uint64_t{1} << 60, 8) + Bytes(4, '\0') + Big(0xFFFFFFFF, 4) +
-                Bytes(20000, '\x01'))},
+      // Boxes that run to the end of the file, which could be of any size.
+      {"HEIF, 2^32-1 associations to the end of the file", ImageFormat::Heic,
+       Box("ftyp", "heic" + Bytes(4, '\0')) + Big(0, 4) + "meta" + Bytes(4, '\0') +
+           FullBox("pitm", 0, 0, Big(1, 2)) + Big(0, 4) + "iprp" + Box("ipco", Ispe(7, 9)) + Big(0, 4) + "ipma" +
+           Bytes(4, '\0') + Big(0xFFFFFFFF, 4) + Bytes(20000, '\x01')},
       {"HEIF, a property far down the list", ImageFormat::Heic,
        Heif(1, manyProperties + Ispe(7, 9), Ipma({{1, {0x7F}}}))},
   };
