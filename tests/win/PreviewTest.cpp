@@ -77,7 +77,7 @@ TEST(Preview_LoadPreview, MakesThePictureOfEveryFormatItCanReadWithinItsBudget) 
   const struct {
     const char* file;
     int tolerance;  // the JPEG's preview is of its 8 by 8 block means
-  } cases[] = {{"quadrants.jpg", 40}, {"quadrants.png", 0}, {"quadrants-palette.png", 0}};
+  } cases[] = {{"quadrants.jpg", 40}, {"quadrants.png", 0}, {"quadrants-palette.png", 0}, {"quadrants.tif", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const PicturePreview preview = LoadPreview(Fixture(c.file), kWidth, kHeight);
