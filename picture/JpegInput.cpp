@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
 
-bool IsRestart(int code) { return code >= 0xD0 && code <= 0xD7; }
-
 }  // namespace
 
 Input::Input(ByteSource& source) : source_(source), buffer_(kChunkBytes) {}
@@ -45,7 +43,7 @@ bool Input::Append(std::vector<std::uint8_t>& out, std::size_t n) {
   return true;
 }
 
-int Input::NextMarker(bool skipRestarts) {
+int Input::NextMarker() {
   for (;;) {
     if (at_ == end_ && !Refill()) return kEndOfData;
     const void* mark = std::memchr(buffer_.data() + at_, 0xFF, end_ - at_);
@@ -58,8 +56,7 @@ int Input::NextMarker(bool skipRestarts) {
     while (code == 0xFF) code = Byte();
     if (code == kEndOfData) return kEndOfData;
     // FF 00 is a data byte FF, not a marker.
-    if (code == 0x00 || (skipRestarts && IsRestart(code))) continue;
-    return code;
+    if (code != 0x00) return code;
   }
 }
 

@@ -34,9 +34,8 @@ class Input {
   // then holds what there was), so `out` grows only by bytes that exist.
   bool Append(std::vector<std::uint8_t>& out, std::size_t n);
   // Steps to the next marker (FF followed by a code other than 00, after any
-  // fill bytes FF) and returns its code, or kEndOfData. With skipRestarts the
-  // restart markers RST0 to RST7 are stepped over too, as entropy-coded data is.
-  int NextMarker(bool skipRestarts);
+  // fill bytes FF) and returns its code, or kEndOfData.
+  int NextMarker();
 
  private:
   bool Refill();

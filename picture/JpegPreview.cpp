@@ -53,7 +53,7 @@ class Reader {
   JpegPreview Read() {
     if (input_.Byte() != 0xFF || input_.Byte() != kSoi) return std::move(preview_);
     for (;;) {
-      const int marker = pending_ != kNoMarker ? std::exchange(pending_, kNoMarker) : input_.NextMarker(false);
+      const int marker = pending_ != kNoMarker ? std::exchange(pending_, kNoMarker) : input_.NextMarker();
       if (marker == kEndOfData || marker == kEoi || !Take(marker)) break;
     }
     if (declined_) {
@@ -151,8 +151,10 @@ class Reader {
     if (!scan) return false;
     const ScanContext context{frame_, progressive_, *huffman_, quantisers_, restartInterval_};
     if (IsAcScan(context, *scan)) {
+      // Its data ends at the first marker that is no restart marker, and
+      // restart markers are passed over as they come.
       scanStarted_ = true;
-      pending_ = input_.NextMarker(true);
+      pending_ = input_.NextMarker();
       return true;
     }
     if (!IsDcScan(context, *scan, dcLevels_)) return false;

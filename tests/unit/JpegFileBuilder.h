@@ -1,9 +1,11 @@
 // Builds small JPEG files in memory whose every block's DC value the test
 // chooses, for tests of the JPEG preview reader: sequential or progressive,
 // any sampling factors, restart intervals, fill bytes, and faults planted in
-// the entropy-coded data at a chosen block. The AC coefficients are all zero
-// (each block ends at once), except in the progressive AC scans, whose data is
-// stand-in bytes that the reader must step over.
+// the entropy-coded data at a chosen block. In sequential scans one block in
+// three has all AC coefficients zero (an end-of-block code at once), the
+// others all but the last, which ends the block without that code, reached by
+// two different runs of codes; the progressive AC scans hold stand-in bytes
+// that the reader must step over.
 #pragma once
 
 #include <algorithm>
@@ -71,9 +73,10 @@ class BitWriter {
       if (++filled_ == 8) Flush();
     }
   }
-  // Pads the byte in progress with 1 bits, as encoders do before a marker.
-  void Align() {
-    while (filled_ != 0) Put(1, 1);
+  // Pads the byte in progress with 1 bits, as encoders do before a marker (or
+  // with 0 bits, as a file cut short may hold).
+  void Align(std::uint32_t bit = 1) {
+    while (filled_ != 0) Put(bit, 1);
   }
   // A marker (after the data is aligned), with `fill` fill bytes FF before it.
   void Marker(std::uint8_t code, int fill = 0) {
@@ -111,7 +114,7 @@ enum class Fault {
   OversizedDc,     // a DC size of 12 bits, beyond 8-bit samples (the table has one)
   MissingRestart,  // the restart marker before the block left out
   WrongRestart,    // the restart marker before the block numbered wrongly
-  EndsBefore       // the file ends before the block
+  EndsBefore       // the file ends before the block, the last byte filled out with 0 bits
 };
 
 struct Picture {
@@ -166,13 +169,15 @@ inline Bytes BuildJpeg(const Picture& picture, const Options& options) {
   const std::uint8_t frameMarker = options.frameMarker != 0 ? options.frameMarker : progressive ? 0xC2 : 0xC0;
   segment(frameMarker, FramePayload(picture.width, picture.height, picture.components));
   // DC table 0: sizes 0 to 12, each a 4-bit code equal to the size (1101 to
-  // 1111 start no code). AC table 0: the end of block alone, code 0.
+  // 1111 start no code). AC table 0, each symbol a run of zeros and a size:
+  // the end of block 0, sixteen zeros 10, 13 zeros and 1 bit 110, no zeros and
+  // 1 bit 1110, 14 zeros and 1 bit 1111.
   Bytes dht{0x00};
   for (int length = 1; length <= 16; ++length) dht.push_back(length == 4 ? 13 : 0);
   for (std::uint8_t size = 0; size <= 12; ++size) dht.push_back(size);
   dht.push_back(0x10);
-  for (int length = 1; length <= 16; ++length) dht.push_back(length == 1 ? 1 : 0);
-  dht.push_back(0x00);
+  for (int length = 1; length <= 16; ++length) dht.push_back(length <= 3 ? 1 : length == 4 ? 2 : 0);
+  dht.insert(dht.end(), {0x00, 0xF0, 0xD1, 0x01, 0xE1});
   segment(0xC4, dht);
   if (options.restartInterval != 0) {
     Bytes dri;
@@ -234,7 +239,7 @@ inline Bytes BuildJpeg(const Picture& picture, const Options& options) {
                                            my * static_cast<unsigned>(down) + static_cast<unsigned>(y));
               const bool planted = blockCount == options.faultBlock;
               if (planted && options.fault == Fault::EndsBefore) {
-                out.Align();
+                out.Align(0);
                 return false;
               }
               if (bit >= 0) {
@@ -254,7 +259,23 @@ inline Bytes BuildJpeg(const Picture& picture, const Options& options) {
               if (planted && options.fault == Fault::OversizedDc) size = 12;
               out.Put(static_cast<std::uint32_t>(size), 4);
               out.Put(static_cast<std::uint32_t>(difference < 0 ? difference + (1 << size) - 1 : difference), size);
-              if (!progressive) out.Put(0, 1);  // end of block
+              if (progressive) continue;
+              if (blockCount % 3 == 0) {
+                out.Put(0, 1);  // end of block
+                continue;
+              }
+              // 48 zeros; then 14 zeros and the last coefficient, or 13
+              // zeros, a coefficient and the last one.
+              for (int i = 0; i < 3; ++i) out.Put(0x2, 2);
+              if (blockCount % 3 == 1) {
+                out.Put(0xF, 4);
+                out.Put(1, 1);
+              } else {
+                out.Put(0x6, 3);
+                out.Put(1, 1);
+                out.Put(0xE, 4);
+                out.Put(1, 1);
+              }
             }
           }
         }

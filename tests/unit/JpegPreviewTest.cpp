@@ -174,7 +174,7 @@ TEST_P(JpegPreview_Fixtures, MatchesImageMagicksDecodeWhereDecodedAndIsGreyElsew
   ASSERT_STREQ(Name(preview.result), "Made");
   EXPECT_EQ(preview.width, 1000u);
   EXPECT_EQ(preview.height, 750u);
-  ExpectWellFormed(preview, kPreviewWidth, kPreviewHeight);
+  ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(preview, kPreviewWidth, kPreviewHeight));
 
   long compared = 0;
   long difference = 0;
@@ -307,7 +307,7 @@ class ExpectedPreview {
 // one (which needs no colour conversion): at most 1 apart, for rounding.
 void ExpectMeans(const JpegPreview& preview, const Picture& picture, int previewWidth, int previewHeight) {
   ASSERT_STREQ(Name(preview.result), "Made");
-  ExpectWellFormed(preview, previewWidth, previewHeight);
+  ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(preview, previewWidth, previewHeight));
   const ExpectedPreview expected(picture, previewWidth, previewHeight);
   int wrong = 0;
   for (int y = 0; y < previewHeight; ++y) {
@@ -328,10 +328,10 @@ void ExpectMeans(const JpegPreview& preview, const Picture& picture, int preview
   EXPECT_EQ(wrong, 0);
 }
 
-// Block values that differ from each neighbour, in steps of 4 between -40
-// and 40 (means 88 to 168 with a quantiser of 8).
+// Block values that differ from each neighbour, odd and even, from -40 to 40
+// (means 88 to 168 with a quantiser of 8).
 int Pattern(std::size_t component, unsigned blockX, unsigned blockY) {
-  return static_cast<int>((blockX * 37 + blockY * 23 + component * 11) % 21) * 4 - 40;
+  return static_cast<int>((blockX * 37 + blockY * 23 + component * 11) % 81) - 40;
 }
 
 struct SamplingCase {
@@ -558,7 +558,7 @@ TEST(JpegPreview_Structure, TellsMadeDeclinedAndInvalidWithTheFramesSize) {
       EXPECT_TRUE(preview.pixels.bgrx.empty()) << c.name;
       continue;
     }
-    ExpectWellFormed(preview, kPreviewWidth, kPreviewHeight);
+    ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(preview, kPreviewWidth, kPreviewHeight));
     // All 168, but for the scan cut before its data: all grey.
     const int want = std::string(c.name) == "CutAfterScanHeader" ? 128 : 168;
     for (int y = 0; y < kPreviewHeight; y += 10) {
@@ -580,6 +580,28 @@ TEST(JpegPreview_Structure, SixteenBitQuantiserKeepsItsHighByte) {
   const JpegPreview preview = Read(BuildJpeg(picture, options), 1, 1);
   ASSERT_STREQ(Name(preview.result), "Made");
   EXPECT_EQ(PixelAt(preview.pixels, 0, 0).red, 166);  // 128 + 37.5, rounded
+}
+
+// A DC refinement scan sent twice: its bits count once, and reading stops at
+// the second, as at any scan that brings nothing new.
+TEST(JpegPreview_Structure, ARepeatedRefinementScanCountsOnce) {
+  Picture picture;
+  picture.width = 40;
+  picture.height = 24;
+  picture.dc = [](std::size_t, unsigned blockX, unsigned blockY) { return 2 * static_cast<int>(blockX + blockY) + 1; };
+  Options options;
+  options.coding = Coding::ProgressiveInterleaved;
+  options.pointTransform = 1;
+  const Bytes file = BuildJpeg(picture, options);
+  // The scans: the first DC scan, one AC scan, the refinement; then EOI.
+  const auto refinement = file.begin() + static_cast<std::ptrdiff_t>(NthMarker(file, 3, IsScan));
+  Bytes twice(file.begin(), file.end() - 2);
+  twice.insert(twice.end(), refinement, file.end());
+  const JpegPreview once = Read(file, 5, 3);
+  ExpectMeans(once, picture, 5, 3);
+  const JpegPreview repeated = Read(twice, 5, 3);
+  ASSERT_STREQ(Name(repeated.result), "Made");
+  EXPECT_TRUE(repeated.pixels.bgrx == once.pixels.bgrx);
 }
 
 // A file cut at every length: Invalid until its first scan header is whole,
@@ -666,7 +688,7 @@ TEST(JpegPreview_Limits, AHugeClaimOverAFewKilobytesCostsOnlyThePreview) {
     ASSERT_STREQ(Name(preview.result), "Made");
     EXPECT_EQ(preview.width, 65000u);
     EXPECT_EQ(preview.height, 65000u);
-    ExpectWellFormed(preview, kPreviewWidth, kPreviewHeight);
+    ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(preview, kPreviewWidth, kPreviewHeight));
     // The data covers 256 of 65000 rows at most: the bottom is grey.
     EXPECT_TRUE(IsGrey128(PixelAt(preview.pixels, 60, 90)));
     // The read buffer, the Huffman tables and the preview's sums: under 1 MB
