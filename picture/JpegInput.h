@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "classlib/ByteStream.h"
@@ -25,7 +26,7 @@ class Input {
   }
   // The bytes read from the source and not yet taken (none when all are taken),
   // for a caller that takes several at once with Advance.
-  const std::uint8_t* Buffered() const { return buffer_.data() + at_; }
+  const std::uint8_t* Buffered() const { return buffer_.get() + at_; }
   std::size_t BufferedCount() const { return end_ - at_; }
   void Advance(std::size_t n) { at_ += n; }
   // Steps over n bytes; false when the data ends first.
@@ -41,7 +42,7 @@ class Input {
   bool Refill();
 
   ByteSource& source_;
-  std::vector<std::uint8_t> buffer_;
+  std::unique_ptr<std::uint8_t[]> buffer_;  // kChunkBytes, filled from the source as reading goes
   std::size_t at_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
