@@ -6,6 +6,8 @@
 #     scripts/bench.sh [FIGURE...]     (none: all of them)
 #
 #   codec     the bitmap codec alone, natively, against memcpy
+#   preview   the JPEG preview reader alone, natively, on a 25 MB baseline JPEG
+#             and its progressive form, against djpeg's whole decode
 #   size      the stripped 32-bit Tapestra.exe and the DLLs it imports
 #   capture   a capture tick (SaveWall and the preview) against CopyFileA   } under
 #   jpeg      a 25 MB JPEG archived from Windows' copy against CopyFileA    } Wine, in
@@ -19,13 +21,14 @@
 #
 # Builds of their own, in the product's configuration: build/bench (x86_64, run
 # under Wine) and build/bench-i686 (for its size); build/bench-native (the
-# codec, optimised and without sanitizers). The 100-megapixel JPEG is made once
-# with ImageMagick and kept in build/bench-pictures.
+# codec and the JPEG preview reader, optimised and without sanitizers). The
+# 100-megapixel JPEG and the 25 MB JPEGs are made once with ImageMagick (and
+# jpegtran) and kept in build/bench-pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-all_figures="codec size capture jpeg memory poll sources gradient startup idle"
+all_figures="codec preview size capture jpeg memory poll sources gradient startup idle"
 figures="${*:-$all_figures}"
 for figure in $figures; do
   case " $all_figures " in
@@ -46,6 +49,26 @@ if wants codec; then
   cmake -S . -B build/bench-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAPESTRA_SANITIZE=OFF >/dev/null
   cmake --build build/bench-native -j 2 --target tapestra_codec_bench >/dev/null
   build/bench-native/bin/tapestra_codec_bench
+fi
+
+if wants preview; then
+  # Noise over a gradient at quality 95 without chroma subsampling: some 25 MB
+  # of entropy-coded data, dense in coefficients, the reader's hardest kind
+  # of file. ImageMagick's own convert: one found first on PATH may be another.
+  pictures="$root/build/bench-pictures"
+  baseline="$pictures/noise-6000x3600.jpg"
+  progressive="$pictures/noise-6000x3600-progressive.jpg"
+  if [ ! -s "$progressive" ]; then
+    mkdir -p "$pictures"
+    /usr/bin/convert -size 6000x3600 gradient:navy-orange -attenuate 0.8 +noise Gaussian -quality 95 \
+      -sampling-factor 1x1 "$baseline.tmp.jpg"
+    mv "$baseline.tmp.jpg" "$baseline"
+    jpegtran -progressive -outfile "$progressive.tmp.jpg" "$baseline"
+    mv "$progressive.tmp.jpg" "$progressive"
+  fi
+  cmake -S . -B build/bench-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAPESTRA_SANITIZE=OFF >/dev/null
+  cmake --build build/bench-native -j 2 --target tapestra_jpeg_preview_bench >/dev/null
+  build/bench-native/bin/tapestra_jpeg_preview_bench "$baseline" "$progressive"
 fi
 
 if wants size; then
