@@ -17,21 +17,6 @@
 
 namespace {
 
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-  std::size_t Read(void* buffer, std::size_t count) override {
-    const std::size_t n = std::min(count, bytes_.size() - at_);
-    std::memcpy(buffer, bytes_.data() + at_, n);
-    at_ += n;
-    return n;
-  }
-
- private:
-  const std::vector<std::uint8_t>& bytes_;
-  std::size_t at_ = 0;
-};
-
 class MemorySink : public ByteSink {
  public:
   explicit MemorySink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}

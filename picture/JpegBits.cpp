@@ -63,7 +63,7 @@ bool ScanBits::Restart(int number) {
   padding_ = 0;
   // A marker not met yet is next in the input, after the padding of the last
   // byte; anything else before it is data that should not be there.
-  const int marker = marker_ == kNoMarker ? input_.NextMarker(false) : marker_;
+  const int marker = marker_ == kNoMarker ? input_.NextMarker() : marker_;
   marker_ = kNoMarker;
   if (marker == 0xD0 + number) return true;
   marker_ = marker;

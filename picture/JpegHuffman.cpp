@@ -1,10 +1,12 @@
 #include "picture/JpegHuffman.h"
 
+#include <algorithm>
+
 namespace jpeg {
 
 bool HuffmanTable::Build(const std::uint8_t (&counts)[16], const std::uint8_t* symbols, std::size_t symbolCount) {
-  fast_.fill(0);
-  skip_.fill(0);
+  fastMade_ = false;
+  skipsMade_ = false;
   maxCode_.fill(-1);
   std::int32_t code = 0;
   std::size_t index = 0;
@@ -15,21 +17,36 @@ bool HuffmanTable::Build(const std::uint8_t (&counts)[16], const std::uint8_t* s
     if (code + count > (std::int32_t{1} << length)) return false;
     if (index + static_cast<std::size_t>(count) > symbolCount) return false;
     indexOffset_[length] = static_cast<std::int32_t>(index) - code;
-    for (int i = 0; i < count; ++i, ++code, ++index) {
-      symbols_[index] = symbols[index];
-      if (length <= kFastBits) {
-        const int spare = kFastBits - length;
-        const auto entry = static_cast<std::uint16_t>(symbols[index] << 4 | length);
-        for (std::int32_t low = 0; low < (std::int32_t{1} << spare); ++low) {
-          fast_[static_cast<std::size_t>(code << spare | low)] = entry;
-        }
-      }
-    }
+    code += count;
+    index += static_cast<std::size_t>(count);
     if (count != 0) maxCode_[length] = code - 1;
     code <<= 1;
   }
-  BuildSkips();
+  std::copy(counts, counts + 16, counts_.begin());
+  std::copy(symbols, symbols + index, symbols_.begin());
   return true;
+}
+
+void HuffmanTable::Prepare(bool skipping) {
+  if (!fastMade_) BuildFast();
+  if (skipping && !skipsMade_) BuildSkips();
+}
+
+void HuffmanTable::BuildFast() {
+  fast_.fill(0);
+  std::int32_t code = 0;
+  std::size_t index = 0;
+  for (int length = 1; length <= kFastBits; ++length) {
+    const int spare = kFastBits - length;
+    for (int i = 0; i < counts_[static_cast<std::size_t>(length - 1)]; ++i, ++code, ++index) {
+      const auto entry = static_cast<std::uint16_t>(symbols_[index] << 4 | length);
+      for (std::int32_t low = 0; low < (std::int32_t{1} << spare); ++low) {
+        fast_[static_cast<std::size_t>(code << spare | low)] = entry;
+      }
+    }
+    code <<= 1;
+  }
+  fastMade_ = true;
 }
 
 void HuffmanTable::BuildSkips() {
@@ -54,6 +71,7 @@ void HuffmanTable::BuildSkips() {
     }
     skip_[next] = entry;
   }
+  skipsMade_ = true;
 }
 
 int HuffmanTable::DecodeLong(std::uint32_t next, int& length) const {

@@ -1,6 +1,8 @@
 // A Huffman table of a JPEG file (DHT) and the decoding of its symbols: codes
 // of up to 11 bits by one table lookup, longer ones code length by code length.
-// No platform headers.
+// The lookup tables are made when a scan first needs them: a file may define
+// many tables it never uses for anything this reader decodes. No platform
+// headers.
 #pragma once
 
 #include <array>
@@ -16,6 +18,9 @@ class HuffmanTable {
   // From the number of codes of each length 1 to 16 and the symbols in code
   // order; false when the counts make no prefix code or the symbols are too few.
   bool Build(const std::uint8_t (&counts)[16], const std::uint8_t* symbols, std::size_t symbolCount);
+  // Makes the lookup tables for Decode, and for SkipCoefficients too when
+  // `skipping`; each once after Build.
+  void Prepare(bool skipping);
 
   // The next symbol, taken from `bits`, which has at least 16 bits available;
   // -1 for bits that start no code of the table.
@@ -63,6 +68,7 @@ class HuffmanTable {
     return (symbol >> 4) + 1;
   }
 
+  void BuildFast();
   // Fills skip_ from fast_.
   void BuildSkips();
 
@@ -90,6 +96,9 @@ class HuffmanTable {
   std::array<std::int32_t, 17> maxCode_{};
   std::array<std::int32_t, 17> indexOffset_{};
   std::array<std::uint8_t, 256> symbols_{};
+  std::array<std::uint8_t, 16> counts_{};
+  bool fastMade_ = false;
+  bool skipsMade_ = false;
 };
 
 }  // namespace jpeg

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "classlib/ByteStream.h"
@@ -25,7 +26,7 @@ class Input {
   }
   // The bytes read from the source and not yet taken (none when all are taken),
   // for a caller that takes several at once with Advance.
-  const std::uint8_t* Buffered() const { return buffer_.data() + at_; }
+  const std::uint8_t* Buffered() const { return buffer_.get() + at_; }
   std::size_t BufferedCount() const { return end_ - at_; }
   void Advance(std::size_t n) { at_ += n; }
   // Steps over n bytes; false when the data ends first.
@@ -34,15 +35,14 @@ class Input {
   // then holds what there was), so `out` grows only by bytes that exist.
   bool Append(std::vector<std::uint8_t>& out, std::size_t n);
   // Steps to the next marker (FF followed by a code other than 00, after any
-  // fill bytes FF) and returns its code, or kEndOfData. With skipRestarts the
-  // restart markers RST0 to RST7 are stepped over too, as entropy-coded data is.
-  int NextMarker(bool skipRestarts);
+  // fill bytes FF) and returns its code, or kEndOfData.
+  int NextMarker();
 
  private:
   bool Refill();
 
   ByteSource& source_;
-  std::vector<std::uint8_t> buffer_;
+  std::unique_ptr<std::uint8_t[]> buffer_;  // kChunkBytes, filled from the source as reading goes
   std::size_t at_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;

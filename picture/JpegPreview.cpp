@@ -1,7 +1,6 @@
 #include "picture/JpegPreview.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -45,15 +44,12 @@ bool StandsAlone(int marker) { return (marker >= 0xD0 && marker <= 0xD7) || mark
 class Reader {
  public:
   Reader(ByteSource& source, int previewWidth, int previewHeight)
-      : input_(source),
-        previewWidth_(previewWidth),
-        previewHeight_(previewHeight),
-        huffman_(std::make_unique<HuffmanTables>()) {}
+      : input_(source), previewWidth_(previewWidth), previewHeight_(previewHeight) {}
 
   JpegPreview Read() {
     if (input_.Byte() != 0xFF || input_.Byte() != kSoi) return std::move(preview_);
     for (;;) {
-      const int marker = pending_ != kNoMarker ? std::exchange(pending_, kNoMarker) : input_.NextMarker(false);
+      const int marker = pending_ != kNoMarker ? std::exchange(pending_, kNoMarker) : input_.NextMarker();
       if (marker == kEndOfData || marker == kEoi || !Take(marker)) break;
     }
     if (declined_) {
@@ -75,7 +71,7 @@ class Reader {
       case kSof0:
       case kSof1:
       case kSof2: return ReadSegment(length) && TakeFrame(marker == kSof2);
-      case kDht: return ReadSegment(length) && ReadHuffmanTables(segment_, *huffman_);
+      case kDht: return ReadSegment(length) && ReadHuffmanTables(segment_, huffman_);
       case kDqt: return ReadSegment(length) && ReadQuantisers(segment_, quantisers_);
       case kDri: return ReadSegment(length) && TakeRestartInterval();
       case kSos: return ReadSegment(length) && TakeScan();
@@ -149,10 +145,12 @@ class Reader {
     if (!haveFrame_) return false;
     const std::optional<Scan> scan = ReadScan(segment_, frame_);
     if (!scan) return false;
-    const ScanContext context{frame_, progressive_, *huffman_, quantisers_, restartInterval_};
+    const ScanContext context{frame_, progressive_, huffman_, quantisers_, restartInterval_};
     if (IsAcScan(context, *scan)) {
+      // Its data ends at the first marker that is no restart marker, and
+      // restart markers are passed over as they come.
       scanStarted_ = true;
-      pending_ = input_.NextMarker(true);
+      pending_ = input_.NextMarker();
       return true;
     }
     if (!IsDcScan(context, *scan, dcLevels_)) return false;
@@ -173,8 +171,7 @@ class Reader {
   Frame frame_;
   bool haveFrame_ = false;
   bool progressive_ = false;
-  // Some 100 KB of lookup tables: on the heap, not on the caller's stack.
-  std::unique_ptr<HuffmanTables> huffman_;
+  HuffmanTables huffman_;
   DcQuantisers quantisers_;
   std::uint32_t restartInterval_ = 0;
   std::optional<int> adobeTransform_;

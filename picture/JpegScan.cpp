@@ -57,8 +57,13 @@ class DcDecoder {
       part.component = in.component;
       part.blocksAcross = interleaved ? static_cast<std::uint32_t>(component.h) : 1;
       part.blocksDown = interleaved ? static_cast<std::uint32_t>(component.v) : 1;
-      part.dc = &context.huffman.table[0][static_cast<std::size_t>(in.dcTable)];
-      part.ac = &context.huffman.table[1][static_cast<std::size_t>(in.acTable)];
+      // The tables a pass uses are defined (IsDcScan); the others may not be.
+      HuffmanTable* dc = context.huffman.table[0][static_cast<std::size_t>(in.dcTable)].get();
+      HuffmanTable* ac = context.huffman.table[1][static_cast<std::size_t>(in.acTable)].get();
+      if (pass_ != Pass::DcRefine) dc->Prepare(false);
+      if (pass_ == Pass::Sequential) ac->Prepare(true);
+      part.dc = dc;
+      part.ac = ac;
       const std::uint16_t quantiser = *context.quantisers[static_cast<std::size_t>(component.table)];
       // The mean of an 8 by 8 block is its DC coefficient over 8; a
       // progressive scan's values count in units of 2 to the power Al.
@@ -158,8 +163,8 @@ bool IsDcScan(const ScanContext& context, const Scan& scan, const DcLevels& leve
   for (const ScanComponent& in : scan.components) {
     const FrameComponent& component = context.frame.components[in.component];
     if (!context.quantisers[static_cast<std::size_t>(component.table)]) return false;
-    if (!refinement && !context.huffman.defined[0][static_cast<std::size_t>(in.dcTable)]) return false;
-    if (!context.progressive && !context.huffman.defined[1][static_cast<std::size_t>(in.acTable)]) return false;
+    if (!refinement && !context.huffman.table[0][static_cast<std::size_t>(in.dcTable)]) return false;
+    if (!context.progressive && !context.huffman.table[1][static_cast<std::size_t>(in.acTable)]) return false;
     const int level = levels[in.component];
     if (refinement ? level != scan.bitHigh || scan.bitLow != scan.bitHigh - 1 : level != -1) return false;
   }

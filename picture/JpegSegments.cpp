@@ -100,10 +100,10 @@ bool ReadHuffmanTables(const std::vector<std::uint8_t>& segment, HuffmanTables& 
     for (std::uint8_t count : counts) symbols += count;
     at += 17;
     if (symbols > 256 || segment.size() - at < symbols) return false;
-    const auto c = static_cast<std::size_t>(tableClass);
-    const auto n = static_cast<std::size_t>(number);
-    if (!tables.table[c][n].Build(counts, segment.data() + at, symbols)) return false;
-    tables.defined[c][n] = true;
+    std::unique_ptr<HuffmanTable>& table =
+        tables.table[static_cast<std::size_t>(tableClass)][static_cast<std::size_t>(number)];
+    if (!table) table = std::make_unique<HuffmanTable>();
+    if (!table->Build(counts, segment.data() + at, symbols)) return false;
     at += symbols;
   }
   return true;

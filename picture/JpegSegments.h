@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,10 +67,9 @@ using DcQuantisers = std::array<std::optional<std::uint16_t>, 4>;
 // or names a table beyond 3.
 bool ReadQuantisers(const std::vector<std::uint8_t>& segment, DcQuantisers& tables);
 
-// Huffman tables by class (0 DC, 1 AC) and number.
+// Huffman tables by class (0 DC, 1 AC) and number; null until defined.
 struct HuffmanTables {
-  std::array<std::array<HuffmanTable, 4>, 2> table;
-  std::array<std::array<bool, 4>, 2> defined{};
+  std::array<std::array<std::unique_ptr<HuffmanTable>, 4>, 2> table;
 };
 // Reads the tables of a DHT segment; false when it is cut short, names a
 // class or table out of range or holds counts that make no code.

@@ -6,6 +6,8 @@
 #     scripts/bench.sh [FIGURE...]     (none: all of them)
 #
 #   codec     the bitmap codec alone, natively, against memcpy
+#   reader    the JPEG preview reader alone, natively, on a 25 MB baseline JPEG
+#             and its progressive form, against djpeg's whole decode
 #   size      the stripped 32-bit Tapestra.exe and the DLLs it imports
 #   capture   a capture tick (SaveWall and the preview) against CopyFileA   } under
 #   jpeg      a 25 MB JPEG archived from Windows' copy against CopyFileA    } Wine, in
@@ -22,14 +24,15 @@
 #
 # Builds of their own, in the product's configuration: build/bench (x86_64, run
 # under Wine) and build/bench-i686 (for its size); build/bench-native (the
-# codec, optimised and without sanitizers); build/bench-i686-memory (the memory
-# figures of the 32-bit build). The large pictures are made once and kept in
+# codec and the JPEG preview reader, optimised and without sanitizers);
+# build/bench-i686-memory (the memory figures of the 32-bit build). The large
+# pictures are made once (ImageMagick, jpegtran, zlib) and kept in
 # build/bench-pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-all_figures="codec size capture jpeg memory preview poll sources gradient startup idle"
+all_figures="codec reader size capture jpeg memory preview poll sources gradient startup idle"
 figures="${*:-$all_figures}"
 for figure in $figures; do
   case " $all_figures " in
@@ -46,10 +49,39 @@ echo "== $(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) cores, $(grep -m1 'model nam
 
 # --- natively -----------------------------------------------------------------
 
+pictures="$root/build/bench-pictures"
+mkdir -p "$pictures"
+# Makes a picture once and keeps it: the command after the path writes it to the
+# file named last, which keeps the picture's extension.
+make_picture() {
+  local path="$1"; shift
+  [ -s "$path" ] && return 0
+  "$@" "$path.tmp.${path##*.}" && mv "$path.tmp.${path##*.}" "$path"
+}
+# A 25 MB JPEG of noise over a gradient at quality 95 without chroma
+# subsampling, dense in coefficients (the reader's hardest kind of file), and its
+# progressive form. ImageMagick's own convert: one found first on PATH may be another.
+noise_baseline="$pictures/noise-6000x3600.jpg"
+noise_progressive="$pictures/noise-6000x3600-progressive.jpg"
+make_noise_jpegs() {
+  make_picture "$noise_baseline" /usr/bin/convert -size 6000x3600 gradient:navy-orange -attenuate 0.8 \
+    +noise Gaussian -quality 95 -sampling-factor 1x1
+  [ -s "$noise_progressive" ] || { jpegtran -progressive -outfile "$noise_progressive.tmp.jpg" "$noise_baseline" &&
+    mv "$noise_progressive.tmp.jpg" "$noise_progressive"; }
+}
+big_gradient() { convert -limit memory 2GiB -limit map 4GiB -limit area 1GP -size 10000x10000 gradient:navy-orange "$@"; }
+
 if wants codec; then
   cmake -S . -B build/bench-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAPESTRA_SANITIZE=OFF >/dev/null
   cmake --build build/bench-native -j 2 --target tapestra_codec_bench >/dev/null
   build/bench-native/bin/tapestra_codec_bench
+fi
+
+if wants reader; then
+  make_noise_jpegs
+  cmake -S . -B build/bench-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAPESTRA_SANITIZE=OFF >/dev/null
+  cmake --build build/bench-native -j 2 --target tapestra_jpeg_preview_bench >/dev/null
+  build/bench-native/bin/tapestra_jpeg_preview_bench "$noise_baseline" "$noise_progressive"
 fi
 
 if wants size; then
@@ -102,16 +134,6 @@ run_wine() {
   return "$status"
 }
 
-pictures="$root/build/bench-pictures"
-mkdir -p "$pictures"
-# Makes a picture once and keeps it: the command after the path writes it to the
-# file named last, which keeps the picture's extension.
-make_picture() {
-  local path="$1"; shift
-  [ -s "$path" ] && return 0
-  "$@" "$path.tmp.${path##*.}" && mv "$path.tmp.${path##*.}" "$path"
-}
-big_gradient() { convert -limit memory 2GiB -limit map 4GiB -limit area 1GP -size 10000x10000 gradient:navy-orange "$@"; }
 windows_path() { "$WINE64" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
 if wants memory; then
@@ -143,10 +165,8 @@ PY
 fi
 
 if wants preview; then
-  # A photograph's worth of detail: noise in a picture of 4000 x 3000 pixels
-  # makes a JPEG of about 25 MB that every decoder must work through.
-  make_picture "$pictures/noise-4000x3000.jpg" convert -size 4000x3000 xc:gray +noise Random -quality 92
-  TAPESTRA_BENCH_PHOTO=$(windows_path "$pictures/noise-4000x3000.jpg")
+  make_noise_jpegs
+  TAPESTRA_BENCH_PHOTO=$(windows_path "$noise_baseline")
   export TAPESTRA_BENCH_PHOTO
 fi
 

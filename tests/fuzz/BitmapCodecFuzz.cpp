@@ -21,22 +21,6 @@ constexpr std::size_t kFirstChunkBytes = 4096;
 // that a one-byte chunk over 64 KiB does not make one input cost milliseconds.
 constexpr std::uint64_t kMaxChunks = 256;
 
-class InputSource : public ByteSource {
- public:
-  InputSource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::size_t Read(void* buf, std::size_t n) override {
-    n = n < size_ - pos_ ? n : size_ - pos_;
-    if (n != 0) std::memcpy(buf, data_ + pos_, n);
-    pos_ += n;
-    return n;
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
-};
-
 void Require(bool condition) {
   if (!condition) std::abort();
 }
@@ -57,7 +41,7 @@ class BufferSink : public ByteSink {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  InputSource source(data, size);
+  MemorySource source(data, size);
   bmp::BitmapHeaders first;
   try {
     first = bmp::ReadBitmapHeaders(source);
@@ -80,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Load what was written (any failure here escapes and is reported) and write it
   // again through a small chunk buffer.
-  InputSource again(written.bytes.data(), written.bytes.size());
+  MemorySource again(written.bytes.data(), written.bytes.size());
   const bmp::BitmapHeaders second = bmp::ReadBitmapHeaders(again);
   Require(second.form == first.form);
   Require(second.picture == first.picture);

@@ -1,44 +1,17 @@
 #include "picture/BitmapCodec.h"
 
+#include "tests/unit/AllocationProbe.h"
 #include "tests/unit/BitmapFileBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
-
-// Counts heap allocations while a probe is active, so that tests can show that
-// nothing grows with the size of the picture.
-namespace {
-std::atomic<bool> gProbeActive{false};
-std::atomic<std::size_t> gProbeCount{0};
-std::atomic<std::size_t> gProbeLargest{0};
-
-void* Allocate(std::size_t n) {
-  if (gProbeActive) {
-    ++gProbeCount;
-    std::size_t largest = gProbeLargest;
-    while (n > largest && !gProbeLargest.compare_exchange_weak(largest, n)) {
-    }
-  }
-  if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -46,34 +19,7 @@ using bmp::BitmapHeaders;
 using namespace bmptest;
 using Form = BitmapHeaders::Form;
 
-class AllocationProbe {
- public:
-  AllocationProbe() {
-    gProbeCount = 0;
-    gProbeLargest = 0;
-    gProbeActive = true;
-  }
-  ~AllocationProbe() { gProbeActive = false; }
-  std::size_t Count() const { return gProbeCount; }
-  std::size_t Largest() const { return gProbeLargest; }
-};
-
 // ---- Sources and sinks ----
-
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(const Bytes& data) : data_(data) {}
-  std::size_t Read(void* buf, std::size_t n) override {
-    n = std::min(n, data_.size() - pos_);
-    if (n != 0) std::memcpy(buf, data_.data() + pos_, n);
-    pos_ += n;
-    return n;
-  }
-
- private:
-  const Bytes& data_;
-  std::size_t pos_ = 0;
-};
 
 class MemorySink : public ByteSink {
  public:

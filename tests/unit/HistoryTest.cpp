@@ -8,23 +8,8 @@
 
 namespace {
 
-class TextSource : public ByteSource {
- public:
-  explicit TextSource(std::string text) : text_(std::move(text)) {}
-  std::size_t Read(void* buf, std::size_t n) override {
-    n = std::min(n, text_.size() - pos_);
-    std::memcpy(buf, text_.data() + pos_, n);
-    pos_ += n;
-    return n;
-  }
-
- private:
-  std::string text_;
-  std::size_t pos_ = 0;
-};
-
 std::vector<HistoryEntry> ReadAll(const std::string& text) {
-  TextSource source(text);
+  MemorySource source(text);
   std::vector<HistoryEntry> entries;
   ReadHistory(source, [&](const HistoryEntry& entry) { entries.push_back(entry); });
   return entries;

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Writes the JPEG files that the unit tests of the JPEG preview reader read
+# (tests/unit/fixtures/jpeg/), each beside the reference it is held against:
+# ImageMagick's own decode of the file, scaled to 123 by 91 with a box filter,
+# as a binary PPM (PGM for grey). One picture, 1000 by 750 pixels (a gradient
+# and soft-edged shapes, so that a block's mean stands for the pixels it
+# covers), is written in every form the reader takes: baseline at four chroma
+# samplings, grey, RGB, progressive, and with restart markers. Files made from
+# another without re-encoding (jpegtran) decode to the same pixels, which is
+# checked here, and share its reference.
+#
+# Needs ImageMagick and libjpeg-turbo's tools (scripts/setup.sh installs both).
+# ImageMagick's own binaries are named in full: a `convert` found first on PATH
+# may be something else.
+set -euo pipefail
+cd "$(dirname "$0")/../tests/unit/fixtures/jpeg"
+convert=/usr/bin/convert
+compare=/usr/bin/compare
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$convert" -size 1000x750 gradient:'#203080'-'#f0a020' \
+  \( -size 750x1000 gradient:black-white -rotate 90 \) -compose blend -define compose:args=30 -composite \
+  -fill '#d02020' -draw 'circle 280,300 280,470' \
+  -fill '#20b040' -draw 'rectangle 560,120 880,380' \
+  -fill white -draw 'polygon 500,700 700,450 950,720' \
+  -fill black -draw 'rectangle 80,600 330,660' \
+  -blur 0x6 "$work/picture.png"
+
+rm -f ./*.jpg ./*.ppm ./*.pgm
+encode() { "$convert" "$work/picture.png" -strip -quality 75 "$@"; }
+for sampling in 444:1x1 422:2x1 420:2x2 411:4x1; do
+  encode -sampling-factor "${sampling#*:}" "baseline-${sampling%%:*}.jpg"
+done
+encode -colorspace Gray grey.jpg
+encode -sampling-factor 2x2 -interlace JPEG progressive-420.jpg
+encode -colorspace Gray -interlace JPEG progressive-grey.jpg
+# RGB without a colour transform: an Adobe segment saying so and components 'R', 'G', 'B'.
+"$convert" "$work/picture.png" ppm:- | cjpeg -rgb -quality 60 -outfile rgb.jpg
+# A restart marker after every row of MCUs.
+jpegtran -restart 1 -outfile restart-420.jpg baseline-420.jpg
+jpegtran -progressive -restart 1 -outfile progressive-restart-444.jpg baseline-444.jpg
+
+reference() { "$convert" "$1" -filter box -resize '123x91!' "$2"; }
+for kind in 444 422 420 411; do reference "baseline-$kind.jpg" "reference-$kind.ppm"; done
+reference grey.jpg reference-grey.pgm
+reference rgb.jpg reference-rgb.ppm
+
+same_pixels() {
+  local differing
+  differing=$("$compare" -metric AE "$1" "$2" null: 2>&1) || true
+  [ "$differing" = 0 ] || { echo "make-jpeg-fixtures: $1 and $2 decode differently ($differing pixels)" >&2; exit 1; }
+}
+same_pixels baseline-420.jpg progressive-420.jpg
+same_pixels baseline-420.jpg restart-420.jpg
+same_pixels grey.jpg progressive-grey.jpg
+same_pixels baseline-444.jpg progressive-restart-444.jpg
+du -cb ./* | tail -n 1
