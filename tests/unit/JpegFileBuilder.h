@@ -61,7 +61,7 @@ inline Bytes FramePayload(unsigned width, unsigned height, const std::vector<Fra
   return b;
 }
 
-// The x >> shift of the standard's point transform: a floor, for negative x too.
+// The x >> shift of a progressive scan's point transform: a floor, for negative x too.
 inline int FloorShift(int x, int shift) { return x >= 0 ? x >> shift : -((-x + (1 << shift) - 1) >> shift); }
 
 // Writes bits most significant first, with a stuffed 00 after each byte FF.
