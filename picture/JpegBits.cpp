@@ -65,9 +65,7 @@ bool ScanBits::Restart(int number) {
   // byte; anything else before it is data that should not be there.
   const int marker = marker_ == kNoMarker ? input_.NextMarker() : marker_;
   marker_ = kNoMarker;
-  if (marker == 0xD0 + number) return true;
-  marker_ = marker;
-  return false;
+  return marker == 0xD0 + number;
 }
 
 }  // namespace jpeg

@@ -31,7 +31,7 @@ using DcLevels = std::vector<int>;
 
 // Whether a scan is one that DecodeDcScan decodes: every table it uses defined,
 // its components' DC values not yet decoded to the bits it brings, and for a
-// progressive frame a DC scan (Ss 0) with fields the standard allows.
+// progressive frame a DC scan (Ss 0) with fields a JPEG file may hold.
 bool IsDcScan(const ScanContext& context, const Scan& scan, const DcLevels& levels);
 // Whether a scan of a progressive frame is one of its AC scans, to step over.
 bool IsAcScan(const ScanContext& context, const Scan& scan);

@@ -61,7 +61,7 @@ inline Bytes FramePayload(unsigned width, unsigned height, const std::vector<Fra
   return b;
 }
 
-// The x >> shift of the standard's point transform: a floor, for negative x too.
+// The x >> shift of a progressive scan's point transform: a floor, for negative x too.
 inline int FloorShift(int x, int shift) { return x >= 0 ? x >> shift : -((-x + (1 << shift) - 1) >> shift); }
 
 // Writes bits most significant first, with a stuffed 00 after each byte FF.
@@ -135,10 +135,8 @@ struct Options {
   int fillBytes = 0;  // fill bytes FF before every marker
   bool sixteenBitTable = false;
   std::optional<int> adobeTransform;
-  std::uint8_t frameMarker = 0;  // 0: SOF0 for sequential, SOF2 for progressive
   Fault fault = Fault::None;
   unsigned faultBlock = 0;
-  bool endMarker = true;
 };
 
 // A whole JPEG file of the picture.
@@ -166,8 +164,7 @@ inline Bytes BuildJpeg(const Picture& picture, const Options& options) {
     }
   }
   segment(0xDB, dqt);
-  const std::uint8_t frameMarker = options.frameMarker != 0 ? options.frameMarker : progressive ? 0xC2 : 0xC0;
-  segment(frameMarker, FramePayload(picture.width, picture.height, picture.components));
+  segment(progressive ? 0xC2 : 0xC0, FramePayload(picture.width, picture.height, picture.components));
   // DC table 0: sizes 0 to 12, each a 4-bit code equal to the size (1101 to
   // 1111 start no code). AC table 0, each symbol a run of zeros and a size:
   // the end of block 0, sixteen zeros 10, 13 zeros and 1 bit 110, no zeros and
@@ -319,7 +316,7 @@ inline Bytes BuildJpeg(const Picture& picture, const Options& options) {
       break;
     }
   }
-  if (going && options.endMarker) out.Marker(0xD9, options.fillBytes);
+  if (going) out.Marker(0xD9, options.fillBytes);
   return std::move(out.bytes);
 }
 
