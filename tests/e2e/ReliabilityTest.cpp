@@ -10,6 +10,7 @@
 // CaptureSpineTest, a second copy of the program by TrayTest.
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,6 @@
 #include "FaultDrive.h"
 #include "Harness.h"
 #include "IniFile.h"
-#include "TopWindows.h"
 #include "Wait.h"
 #include "Wallpaper.h"
 
@@ -99,6 +99,16 @@ class FileInTheWay {
  private:
   std::string path_;
 };
+
+// The program's icon is in the notification area: the shell changes nothing of
+// it, which succeeds only for an icon it holds (the main form's, id 1).
+bool HasTrayIcon(const AppProcess& app) {
+  NOTIFYICONDATAA icon{};
+  icon.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  icon.hWnd = MainForm(app);
+  icon.uID = 1;
+  return icon.hWnd && ::Shell_NotifyIconA(NIM_MODIFY, &icon);
+}
 
 // Pseudo-random bytes that make no INI text: NULs, lead bytes and lone line ends among them.
 std::string BinaryBytes(std::size_t count, unsigned seed) {
@@ -401,7 +411,7 @@ TEST_F(E2e_Reliability, MyPicturesThatCannotBeMadeLeavesTheTrayIconToChooseAnoth
   // The first poll: the current wallpaper fails with the usual box.
   ASSERT_TRUE(
       AnswerBox(app, kDefaultErrorCaption, "ファイル " + MyPicturesFolder() + TodayArchiveName(1) + " を作成できません."));
-  EXPECT_TRUE(WaitUntil([] { return VisibleTray() != nullptr; }, kShowTimeout)) << "no tray icon";
+  EXPECT_TRUE(WaitUntil([&] { return HasTrayIcon(app); }, kShowTimeout)) << "no tray icon";
 
   const std::string archive = MakeArchiveFolder(tapestra_.Folder());
   const HWND options = OpenFromTray(app, 'p', "TfrmOption");

@@ -41,9 +41,4 @@ std::string WindowCaption(HWND window) {
   return std::string(text, length > 0 ? length : 0);
 }
 
-HWND VisibleTray() {
-  HWND tray = ::FindWindowA("__winex11_standalone_tray", nullptr);
-  return tray && ::IsWindowVisible(tray) ? tray : nullptr;
-}
-
 }  // namespace e2e

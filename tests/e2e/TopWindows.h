@@ -16,8 +16,4 @@ std::vector<HWND> FindTopLevelWindows(DWORD processId, const char* className = n
 std::string WindowClass(HWND window);
 std::string WindowCaption(HWND window);
 
-// Wine's tray window of this display (which has no taskbar), while it shows at
-// least one icon; nullptr otherwise.
-HWND VisibleTray();
-
 }  // namespace e2e

@@ -33,6 +33,7 @@ using namespace testsupport;
 namespace {
 
 constexpr UINT kTrayMessage = WM_USER + 100;
+constexpr char kTrayClass[] = "__winex11_standalone_tray";
 
 // A visible top-level window of any process.
 HWND AnyVisibleWindow(const char* className, const char* caption = nullptr) {
@@ -41,6 +42,12 @@ HWND AnyVisibleWindow(const char* className, const char* caption = nullptr) {
     if (::IsWindowVisible(window)) return window;
   }
   return nullptr;
+}
+
+// Wine's tray window of this display, while it shows at least one icon.
+HWND VisibleTray() {
+  HWND tray = ::FindWindowA(kTrayClass, nullptr);
+  return tray && ::IsWindowVisible(tray) ? tray : nullptr;
 }
 
 // The first cell of Wine's tray window, where the only icon sits.
