@@ -66,6 +66,9 @@ class TfrmMain : public TNotice {
   // Settings, in option.ini beside the executable.
   void LoadSettings();
   void SaveSettings();
+  // No usable archive folder was stored: the user is warned and "My Pictures"
+  // in the documents folder is taken, made if missing.
+  void ResetSaveDir();
   // The stored version of a file that the Windows or Firefox source watches.
   SeenFile LoadSeenFile(const std::string& key) const;
   void SaveSeenFiles(const std::map<std::string, SeenFile>& state);

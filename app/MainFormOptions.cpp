@@ -1,8 +1,8 @@
 // The tray menu's options command: the dialog is filled from the settings held
-// here and gives them back only when it is closed with OK. Nothing is checked,
-// saved or repainted here; option.ini is written at exit. Starting at sign-in is
-// the one exception: it lives in the registry, which the dialog shows as it
-// finds it and changes on OK.
+// here and gives them back only when it is closed with OK, the folder then a
+// full path. Nothing is checked, saved or repainted here; option.ini is written
+// at exit. Starting at sign-in is the one exception: it lives in the registry,
+// which the dialog shows as it finds it and changes on OK.
 #include "app/MainForm.h"
 #include "settings/OptionForm.h"
 #include "settings/RunAtSignIn.h"

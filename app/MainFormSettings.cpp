@@ -2,9 +2,11 @@
 #include "app/MainForm.h"
 
 #include "capture/PublicFunctions.h"
+#include "classlib/ErrorBox.h"
 #include "classlib/Exceptions.h"
 #include "classlib/FileSystem.h"
 #include "classlib/MessageDialog.h"
+#include "classlib/PathText.h"
 
 namespace {
 
@@ -39,12 +41,23 @@ void TfrmMain::LoadSettings() {
   if (FGrStart == kNoColor) FGrStart = kDefaultGrStart;
   if (FGrEnd == kNoColor) FGrEnd = kDefaultGrEnd;
 
-  if (DirectoryExists(FSaveDir)) return;
+  // A folder that is no full path would put the archives in the current
+  // drive's root or the working folder, System32 when started at sign-in.
+  if (IsFullPath(FSaveDir, &IsSystemLeadByte) && DirectoryExists(FSaveDir)) return;
+  ResetSaveDir();
+}
+
+void TfrmMain::ResetSaveDir() {
   MessageDlg("壁紙保存ディレクトリの設定を初期化します。", TMsgDlgType::mtWarning);
-  FSaveDir = GetPersonalDir() + "My Pictures\\";
-  if (!DirectoryExists(FSaveDir) && !::CreateDirectoryA(FSaveDir.c_str(), nullptr)) {
-    throw EInOutError(static_cast<int>(::GetLastError()));
-  }
+  const std::string documents = GetPersonalDir();
+  // Without a documents folder there is no full path to fall back on; the
+  // captures refuse an empty folder.
+  FSaveDir = documents.empty() ? std::string() : documents + "My Pictures\\";
+  if (DirectoryExists(FSaveDir) || ::CreateDirectoryA(FSaveDir.c_str(), nullptr)) return;
+  // Start-up goes on: the tray icon's options are the user's way to a folder
+  // that works, where ending here would give them the same box at every start.
+  // Until then every capture fails with its own box.
+  ShowException(EInOutError(static_cast<int>(::GetLastError())));
 }
 
 void TfrmMain::SaveSettings() {

@@ -37,6 +37,9 @@ std::vector<std::string> NamesStartingWith(const std::string& prefix) {
 std::string WriteNewArchive(const std::string& folder, const std::string& extension,
                             const std::function<bool(TNewFile&)>& write) {
   const std::string date = TodayArchiveDate();
+  // Such a folder would put the archive in the current drive's root or the
+  // working folder, whichever they are at the time.
+  if (!IsFullPath(folder, &IsSystemLeadByte)) throw EFCreateError(ArchiveFileName(folder, date, 1, extension));
   // One listing of the day's names; the creation below still refuses a name that
   // another program takes after it.
   const std::vector<std::string> names = NamesStartingWith(folder + date);

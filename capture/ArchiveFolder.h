@@ -14,6 +14,8 @@
 // false the file is removed again (its name is free for the next call) and the
 // result is empty. A name taken meanwhile by
 // another program moves on to the next counter. Raises EFCreateError naming the
-// chosen file when it cannot be created; whatever `write` raises leaves no file.
+// chosen file when it cannot be created, and naming the first name of the day
+// when `folder` is no full path (see IsFullPath); whatever `write` raises
+// leaves no file.
 std::string WriteNewArchive(const std::string& folder, const std::string& extension,
                             const std::function<bool(TNewFile&)>& write);

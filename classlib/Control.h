@@ -99,6 +99,8 @@ class TWinControl : public TControl {
   void SetColor(COLORREF color);
   COLORREF Color() const { return color_; }
   bool Visible() const;
+  // Gives the window the keyboard focus.
+  void SetFocus() { ::SetFocus(Handle()); }
 
   // Graphic children, painted in this order when the window paints.
   void AddGraphic(TGraphicControl& child) { graphics_.push_back(&child); }

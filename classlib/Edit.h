@@ -13,4 +13,6 @@ class TEdit : public TWinControl {
 
   std::string Text() const { return Caption(); }
   void SetText(const std::string& text) { SetCaption(text); }
+  // Selects the whole text, so that typing replaces it.
+  void SelectAll() { ::SendMessageA(Handle(), EM_SETSEL, 0, -1); }
 };

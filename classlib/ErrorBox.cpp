@@ -34,11 +34,13 @@ void ShowErrorBox(const char* message) noexcept {
 
 void SetErrorBoxCaption(const std::string& caption) { Caption() = caption; }
 
+void ShowException(const std::exception& error) noexcept { ShowErrorBox(error.what()); }
+
 void ShowCurrentException() noexcept {
   try {
     throw;
   } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
+    ShowException(error);
   } catch (...) {
     ShowErrorBox(kUnknownExceptionMessage);
   }

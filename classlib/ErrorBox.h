@@ -4,6 +4,7 @@
 // hands it here, so no exception ever crosses into the system's code.
 #pragma once
 
+#include <exception>
 #include <string>
 
 // The caption of every error box from now on: the application's title.
@@ -15,6 +16,10 @@ void SetErrorBoxCaption(const std::string& caption);
 // it only inside a catch block. It never throws: when there is no memory left to
 // build the text, the message is shown as it is.
 void ShowCurrentException() noexcept;
+
+// The same box for an exception that is not thrown: a failure that the program
+// reports and then goes on from.
+void ShowException(const std::exception& error) noexcept;
 
 // What the box says for an exception that is no standard exception.
 extern const char* const kUnknownExceptionMessage;

@@ -24,6 +24,8 @@ class TPageControl : public TWinControl {
   // The page whose tab is selected: 0 for the first page, -1 while there is none.
   int ActivePageIndex() const { return activeIndex_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
+  // Selects a page and its tab, as a click on the tab does.
+  void SetActivePageIndex(int index);
 
   void FormShowing() override { TabStrip(); }
 
@@ -34,7 +36,6 @@ class TPageControl : public TWinControl {
   friend class TTabSheet;
   // Adds the page's tab at the end; the first page added is selected.
   void AddPage(TTabSheet& page, const std::string& caption);
-  void SetActivePageIndex(int index);
   void ShowSelectedPage();
   // The strip, made on first use with every tab so far; the pages then cover its
   // display area.

@@ -27,6 +27,14 @@ std::string ExtractFilePath(const std::string& path, LeadBytePredicate isLeadByt
 // Everything after the last "\" or ":"; the whole path when there is none.
 std::string ExtractFileName(const std::string& path, LeadBytePredicate isLeadByte);
 
+// The path means the same whatever the current drive and folder are: a drive
+// letter, a colon and a backslash ("C:\..."), or a network share: two
+// backslashes, a server, a backslash and a share ("\\server\share..."). An
+// empty path, "pictures", "\pictures" and "C:pictures" are resolved against the
+// current folder or drive. A text holding a NUL is no path at all: the system
+// would see only what comes before it.
+bool IsFullPath(const std::string& path, LeadBytePredicate isLeadByte);
+
 // Two paths name the same file as the file system compares names: letters
 // without regard to case, a double-byte character byte for byte (its second
 // byte may have a letter's code and still is no letter).

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "classlib/Application.h"
+#include "classlib/FileSystem.h"
+#include "classlib/PathText.h"
 #include "ui/Effect.h"
 
 TfrmOption* frmOption = nullptr;
@@ -9,6 +12,17 @@ TfrmOption* frmOption = nullptr;
 namespace {
 
 const FormDesign kDesign{"TfrmOption", "オプション", TBorderStyle::bsToolWindow, 340, 216, 216, 214};
+
+// What the dialog says besides its captions, kept together so that the table
+// of another language can take the place of this one.
+struct OptionMessages {
+  // OK is refused: the archive folder is empty or no full path.
+  const char* saveDirNotFullPath;
+};
+
+const OptionMessages kJapaneseMessages{
+    "壁紙保存フォルダには「C:\\フォルダ」のような完全なパスを指定してください。",
+};
 
 const COLORREF clTeal = RGB(0, 128, 128);
 const COLORREF clWhite = RGB(255, 255, 255);
@@ -77,6 +91,19 @@ void TfrmOption::pnlGrClick(TPanel& Sender) {
   pbPreview.PaintNow();
 }
 
-void TfrmOption::btnOKClick() { SetModalResult(TModalResult::mrOk); }
+void TfrmOption::btnOKClick() {
+  // Taken as it is, an empty or relative folder would put the archives in the
+  // current drive's root or the working folder (System32 when Tapestra starts
+  // at sign-in). The user is told why and put back in the field.
+  if (!IsFullPath(edtSaveDir.Text(), &IsSystemLeadByte)) {
+    ::MessageBoxA(Handle(), kJapaneseMessages.saveDirNotFullPath, Application->Title().c_str(),
+                  MB_OK | MB_ICONWARNING);
+    pageOption.SetActivePageIndex(0);
+    edtSaveDir.SetFocus();
+    edtSaveDir.SelectAll();
+    return;
+  }
+  SetModalResult(TModalResult::mrOk);
+}
 
 void TfrmOption::btnCancelClick() { SetModalResult(TModalResult::mrCancel); }

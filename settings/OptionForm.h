@@ -2,7 +2,8 @@
 // browser), the two colours of the notice's gradient with a preview of it, the
 // wallpaper sources to watch, and whether Tapestra starts when Windows does.
 // The dialog keeps its working values in its controls; the main form fills them
-// before every showing and takes them back on OK.
+// before every showing and takes them back on OK, which the dialog accepts only
+// with a full path for the archive folder.
 #pragma once
 
 #include <windows.h>

@@ -60,6 +60,9 @@ std::string VisibleBoxes(const AppProcess& app) {
   }
   const std::string shown = MessageBoxText(box);
   PressOk(box);
+  if (!WaitUntil([&] { return !::IsWindow(box); }, kShowTimeout)) {
+    return ::testing::AssertionFailure() << "the box \"" << caption << "\" stays after OK";
+  }
   if (shown == text) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the box \"" << caption << "\" says \"" << shown << "\", not \"" << text
                                        << "\"";

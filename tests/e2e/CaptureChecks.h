@@ -57,8 +57,9 @@ std::string Joined(const std::vector<std::string>& names);
 // "caption: text" of every visible message box of the program, or "(nothing)".
 std::string VisibleBoxes(const AppProcess& app);
 
-// Waits for a message box with this caption, expects this text in it and
-// presses its OK button.
+// Waits for a message box with this caption, expects this text in it, presses
+// its OK button and waits for it to go, so that a box that follows with the
+// same caption is not taken for this one.
 ::testing::AssertionResult AnswerBox(const AppProcess& app, const std::string& caption, const std::string& text,
                                      DWORD timeoutMs = kCaptureTimeout);
 

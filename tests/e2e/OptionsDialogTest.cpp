@@ -60,6 +60,17 @@ std::string Hex(std::uint32_t rgb) {
 
 std::string WithoutBackslash(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
 
+// What the dialog says when OK finds no full path in the folder field.
+constexpr char kNotAFullPath[] = "壁紙保存フォルダには「C:\\フォルダ」のような完全なパスを指定してください。";
+
+// The window that has the keyboard focus in the thread of `window`.
+HWND FocusIn(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+  return info.hwndFocus;
+}
+
 // The controls of the options dialog, found by their class and text.
 struct OptionsDialog {
   HWND form = nullptr;
@@ -337,6 +348,44 @@ TEST_F(E2e_OptionsDialog, EnterInTheFolderBoxIsOkEscapeIsNothingAndTheTextIsTake
   // Taken over as typed: no check, no folder made, no backslash added.
   ExitAndExpectSettings(typed, kStartTop, kStartBottom);
   EXPECT_FALSE(FolderExists(typed));
+}
+
+TEST_F(E2e_OptionsDialog, OkRefusesAClearedOrRelativeFolderSaysWhyAndGoesBackToTheField) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const OptionsDialog dialog = Open();
+  struct Case {
+    const char* what;
+    std::string folder;
+    bool enter;  // Enter in the field, or the OK button
+  };
+  // "other" names a folder through the working folder, the program's own.
+  const Case cases[] = {
+      {"the field cleared, OK", "", false},
+      {"a relative folder, Enter", "other", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetTextOf(dialog.folder, c.folder);
+    if (c.enter) {
+      PressKey(dialog.folder, VK_RETURN);
+    } else {
+      PressButton(dialog.ok);
+    }
+    HWND box = WaitForMessageBox(app_->Id(), kApplicationTitle, kShowTimeout);
+    ASSERT_NE(box, nullptr) << "no box; the dialog is " << (::IsWindowVisible(dialog.form) ? "open" : "closed");
+    EXPECT_EQ(MessageBoxText(box), kNotAFullPath);
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), dialog.form) << "the box belongs to the dialog";
+    PressOk(box);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(box); }, kShowTimeout));
+    EXPECT_TRUE(WaitUntil([&] { return FocusIn(dialog.form) == dialog.folder; }, kShowTimeout))
+        << "the field has no focus";
+    EXPECT_TRUE(::IsWindowVisible(dialog.form)) << "the dialog closed";
+  }
+  SetTextOf(dialog.folder, other_);
+  PressButton(dialog.ok);
+  ExpectClosed(dialog);
+  EXPECT_TRUE(CapturedInto(other_, 3));
+  ExitAndExpectSettings(other_, kStartTop, kStartBottom);
 }
 
 TEST_F(E2e_OptionsDialog, TheFolderBrowsersChoiceReplacesTheTextAndItsCancelLeavesIt) {

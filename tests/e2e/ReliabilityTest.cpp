@@ -10,6 +10,7 @@
 // CaptureSpineTest, a second copy of the program by TrayTest.
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CaptureChecks.h"
+#include "DialogDriver.h"
 #include "FaultDrive.h"
 #include "Harness.h"
 #include "IniFile.h"
@@ -83,6 +86,29 @@ class HeldWallpaper {
 
   FileHandle file_;
 };
+
+// A file where the program wants to make a folder of that name, for the length
+// of a scope.
+class FileInTheWay {
+ public:
+  explicit FileInTheWay(std::string path) : path_(std::move(path)) { WriteTextFile(path_, "not a folder"); }
+  ~FileInTheWay() { ::DeleteFileA(path_.c_str()); }
+  FileInTheWay(const FileInTheWay&) = delete;
+  FileInTheWay& operator=(const FileInTheWay&) = delete;
+
+ private:
+  std::string path_;
+};
+
+// The program's icon is in the notification area: the shell changes nothing of
+// it, which succeeds only for an icon it holds (the main form's, id 1).
+bool HasTrayIcon(const AppProcess& app) {
+  NOTIFYICONDATAA icon{};
+  icon.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  icon.hWnd = MainForm(app);
+  icon.uID = 1;
+  return icon.hWnd && ::Shell_NotifyIconA(NIM_MODIFY, &icon);
+}
 
 // Pseudo-random bytes that make no INI text: NULs, lead bytes and lone line ends among them.
 std::string BinaryBytes(std::size_t count, unsigned seed) {
@@ -337,6 +363,69 @@ TEST_F(E2e_Reliability, JunkInOptionIniGivesTheDefaults) {
     for (const auto& [key, value] : expected) EXPECT_EQ(IniValue(installation.IniPath(), key), value) << key;
     RemoveTree(MyPicturesFolder());
   }
+}
+
+// A SaveDir that is empty or no full path is no archive folder, even where it
+// names an existing folder through the working folder (the program's own) or
+// the current drive's root: the warning, and "My Pictures".
+TEST_F(E2e_Reliability, ArchiveFolderInOptionIniThatIsNoFullPathIsResetToMyPictures) {
+  const std::string archive = MakeArchiveFolder(tapestra_.Folder());
+  struct Case {
+    const char* what;
+    std::string saveDir;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"relative to the working folder", "archive"},
+      {"relative to the current drive's root", archive.substr(2)},
+  };
+  unsigned seed = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSettings(c.saveDir);
+    ++seed;
+    const auto wallpaper = MakeWallpaper(seed, yesterday_ + seed * kOneMinute);
+    PutWallpaper(wallpaper);
+
+    AppProcess app = tapestra_.Start();
+    ASSERT_TRUE(AnswerBox(app, kWarningCaption, kWarningText, kStartTimeout));
+    EXPECT_TRUE(Archived(MyPicturesFolder(), TodayArchiveName(1), wallpaper.bytes, kStartTimeout));
+    EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+    ASSERT_TRUE(ClosesCleanly(app));
+    EXPECT_TRUE(ListFiles(archive).empty()) << Joined(ListFiles(archive));
+    EXPECT_EQ(IniValue(tapestra_.IniPath(), "SaveDir"), MyPicturesFolder());
+    RemoveTree(MyPicturesFolder());
+  }
+}
+
+// "My Pictures" that cannot be made at the first start costs the captures, not
+// the program: it goes on in the tray, whose options lead to another folder.
+TEST_F(E2e_Reliability, MyPicturesThatCannotBeMadeLeavesTheTrayIconToChooseAnotherFolder) {
+  const FileInTheWay file(MyPicturesFolder().substr(0, MyPicturesFolder().size() - 1));
+  const auto current = MakeWallpaper(71, yesterday_);
+  PutWallpaper(current);
+
+  AppProcess app = tapestra_.Start();
+  ASSERT_TRUE(AnswerBox(app, kWarningCaption, kWarningText, kStartTimeout));
+  ASSERT_TRUE(AnswerBox(app, kDefaultErrorCaption, "I/O エラー (183)"));
+  // The first poll: the current wallpaper fails with the usual box.
+  ASSERT_TRUE(
+      AnswerBox(app, kDefaultErrorCaption, "ファイル " + MyPicturesFolder() + TodayArchiveName(1) + " を作成できません."));
+  EXPECT_TRUE(WaitUntil([&] { return HasTrayIcon(app); }, kShowTimeout)) << "no tray icon";
+
+  const std::string archive = MakeArchiveFolder(tapestra_.Folder());
+  const HWND options = OpenFromTray(app, 'p', "TfrmOption");
+  ASSERT_NE(options, nullptr) << "the options dialog did not open";
+  SetTextOf(Child(options, "Edit"), archive);
+  PressButton(Child(options, "Button", "OK"));
+  ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(options); }, kShowTimeout)) << "the dialog stays open";
+
+  const auto next = MakeWallpaper(72, yesterday_ + kOneHour);
+  PutWallpaper(next);
+  EXPECT_TRUE(Archived(archive, TodayArchiveName(1), next.bytes));
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  EXPECT_TRUE(ClosesCleanly(app));
+  EXPECT_EQ(IniValue(tapestra_.IniPath(), "SaveDir"), archive);
 }
 
 // The counter of an archive name: 12 in "...\02041612.bmp".

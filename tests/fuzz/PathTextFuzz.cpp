@@ -1,8 +1,9 @@
 // Fuzzes the character-wise path rules with arbitrary bytes, as an option.ini
-// holding junk or binary bytes hands them to the capture step in SaveDir: a
-// lead byte at the very end, lead bytes followed by "\" or ":", NULs. The
-// reference decides each byte's role with a scan of its own: a byte begins a
-// character exactly when the byte before it is no lead byte that itself begins one.
+// holding junk or binary bytes hands them in SaveDir to the start-up's
+// full-path check and to the capture step: a lead byte at the very end, lead
+// bytes followed by "\" or ":", NULs. The reference decides each byte's role
+// with a scan of its own: a byte begins a character exactly when the byte
+// before it is no lead byte that itself begins one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +41,19 @@ std::string::size_type ReferenceLastDelimiter(const std::string& text, const std
   return std::string::npos;
 }
 
+// A drive's root, or two backslashes, a server, a whole backslash and a share,
+// read with the reference's own character starts.
+bool ReferenceIsFullPath(const std::string& text, const std::vector<char>& starts) {
+  if (text.find('\0') != std::string::npos) return false;
+  const bool letter = !text.empty() && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+  if (letter && text.size() >= 3 && text[1] == ':' && text[2] == '\\') return true;
+  if (text.size() < 2 || text[0] != '\\' || text[1] != '\\') return false;
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    if (starts[i] && text[i] == '\\') return i > 2 && i + 1 < text.size() && text[i + 1] != '\\';
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,5 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AppendTrailingBackslash(twice, &IsCp932LeadByte);
   Require(twice == (cutShort ? once + "\\" : once));
   Require(EndsWithBackslash(twice, &IsCp932LeadByte));
+
+  // The full-path rule; what follows a full path's start never takes it back.
+  const bool full = IsFullPath(path, &IsCp932LeadByte);
+  Require(full == ReferenceIsFullPath(path, starts));
+  if (full) Require(IsFullPath(once, &IsCp932LeadByte));
   return 0;
 }

@@ -130,6 +130,57 @@ TEST(PathText_LeadBytePredicate, DecidesWhatCounts) {
   EXPECT_EQ(ExtractFileName("C:\\" + kHyou + "a.bmp", noLeadBytes), "a.bmp");
 }
 
+TEST(PathText_IsFullPath, NeedsADriveAndItsRootOrAServerAndAShare) {
+  struct Case {
+    std::string path;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"C:\\", true},
+      {"C:\\My Pictures\\", true},
+      {"z:\\a", true},
+      {"C:\\" + kHyou, true},
+      {"\\\\server\\share", true},
+      {"\\\\server\\share\\pictures\\", true},
+      {"\\\\?\\C:\\pictures", true},
+      // Resolved against the current folder or drive.
+      {"", false},
+      {"pictures", false},
+      {"pictures\\", false},
+      {".\\pictures", false},
+      {"..\\pictures", false},
+      {"\\", false},
+      {"\\pictures", false},
+      {"C:", false},
+      {"C:pictures", false},
+      {" C:\\pictures", false},
+      {"1:\\pictures", false},
+      {":\\pictures", false},
+      {"C/pictures", false},
+      {kHyou + ":\\", false},
+      // A share needs a server and a name of its own.
+      {"\\\\", false},
+      {"\\\\server", false},
+      {"\\\\server\\", false},
+      {"\\\\server\\\\share", false},
+      {"\\\\\\share", false},
+      // The second byte of "ソ" is no backslash: the server's name goes on.
+      {"\\\\" + kSo + "\\share", true},
+      {"\\\\" + kSo + "share", false},
+      {"\\\\" + kSo, false},
+      {"\\\\server\\" + kSo, true},
+      {"\\\\" + kTrailIsLead + "\\share", true},
+      {"\\\\\x95", false},  // a lead byte cut off at the end
+      // The system would see the path only up to the NUL.
+      {std::string("C:\\a\0b", 6), false},
+      {std::string("\\\\a\0\\b", 6), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("path \"" + c.path + "\"");
+    EXPECT_EQ(IsFullPath(c.path, IsCp932LeadByte), c.expected);
+  }
+}
+
 TEST(PathText_SamePath, IgnoresTheCaseOfLettersButNotOfDoubleByteCharacters) {
   EXPECT_TRUE(SamePath("C:\\Users\\A\\x.JPG", "c:\\users\\a\\X.jpg", IsCp932LeadByte));
   EXPECT_FALSE(SamePath("C:\\a.jpg", "C:\\a.jpeg", IsCp932LeadByte));

@@ -38,6 +38,11 @@ class OptionFormTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { wintest::EnsureApplication(); }
 
+  // The main form fills the folder before every showing: a full path, which OK takes.
+  OptionFormTest() { form_.edtSaveDir.SetText(kFullPath); }
+
+  static constexpr char kFullPath[] = "C:\\archive";
+
   // A click in the middle of a tab, as the user selects a page.
   Step ClickTab(int index) {
     return Do([this, index] {
@@ -334,6 +339,55 @@ TEST_F(OptionFormTest, EachWayOfEndingGivesItsModalResult) {
   for (const Case& c : cases) {
     EXPECT_EQ(ShowModalScripted(form_, c.steps), c.result) << c.way;
     EXPECT_FALSE(form_.Visible()) << c.way << " leaves the form hidden";
+  }
+}
+
+TEST_F(OptionFormTest, OkRefusesAFolderThatIsNoFullPathSaysWhyAndGoesBackToTheField) {
+  struct Case {
+    const char* what;
+    std::string folder;
+    int page;  // shown when OK is pressed
+  };
+  const Case cases[] = {
+      {"the field cleared", "", 0},
+      {"a relative folder, from the colour page", "archive", 1},
+  };
+  const HWND edit = form_.edtSaveDir.Handle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_.edtSaveDir.SetText(c.folder);
+    HWND box = nullptr;
+    std::string message;
+    HWND owner = nullptr;
+    bool stillOpen = false;
+    bool folderPageShown = false;
+    HWND focus = nullptr;
+    DWORD selectionStart = 1;
+    DWORD selectionEnd = 0;
+    const TModalResult result = ShowModalScripted(
+        form_, {ClickTab(c.page), ClickOk(), WaitForDialog(box), Do([&] {
+                  char text[256] = {};
+                  ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+                  message = text;
+                  owner = ::GetWindow(box, GW_OWNER);
+                }),
+                PressDialogButton(box, IDOK), Do([&] {
+                  stillOpen = form_.Visible() && form_.Modal();
+                  folderPageShown = form_.TabSheet1.Visible();
+                  focus = ::GetFocus();
+                  ::SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                                 reinterpret_cast<LPARAM>(&selectionEnd));
+                }),
+                Do([&] { form_.edtSaveDir.SetText(kFullPath); }), ClickOk()});
+    EXPECT_EQ(message, "壁紙保存フォルダには「C:\\フォルダ」のような完全なパスを指定してください。");
+    EXPECT_EQ(owner, form_.Handle()) << "the box belongs to the dialog";
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(folderPageShown);
+    EXPECT_EQ(focus, edit);
+    EXPECT_EQ(selectionStart, 0u);
+    EXPECT_EQ(selectionEnd, c.folder.size()) << "the whole text selected";
+    EXPECT_EQ(result, TModalResult::mrOk) << "a full path is then taken";
+    EXPECT_EQ(form_.edtSaveDir.Text(), kFullPath);
   }
 }
 
