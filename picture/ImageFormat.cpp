@@ -23,6 +23,8 @@ bool IsOneOf(const std::uint8_t* brand, const char* const (&brands)[N]) {
   return false;
 }
 
+constexpr std::size_t kMaxFileTypeBoxBytes = 4096;
+
 // An ISO media file's kind by the brands of its `ftyp` box, the first box: its
 // major brand, a minor version, then compatible brands to the end of the box
 // (or of what the file has of it).
@@ -30,7 +32,10 @@ std::optional<ImageFormat> DetectIsoMedia(const std::uint8_t* head, std::size_t 
   if (!StartsWith(head, size, "ftyp", 4, 4) || size < 12) return std::nullopt;
   const std::size_t boxBytes = static_cast<std::size_t>(head[0]) << 24 | static_cast<std::size_t>(head[1]) << 16 |
                                static_cast<std::size_t>(head[2]) << 8 | head[3];
-  if (boxBytes < 16) return std::nullopt;
+  // An ftyp box holds a major brand, a version and a few compatible brands: a
+  // size beyond a few KB is no such box (a bitmap cut short before its file
+  // header ends starts "BM", which read as a size is over a gigabyte).
+  if (boxBytes < 16 || boxBytes > kMaxFileTypeBoxBytes) return std::nullopt;
   const std::size_t end = boxBytes < size ? boxBytes : size;
   bool heif = false;
   for (std::size_t at = 8; at + 4 <= end; at += at == 8 ? 8 : 4) {

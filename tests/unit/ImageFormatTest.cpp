@@ -95,6 +95,8 @@ TEST(ImageFormat_DetectImageFormat, RefusesEverythingElse) {
       Ftyp("mp41", kNoVersion, "mp42heic", 20),    // a brand past the end of the box
       Ftyp("heic", kNoVersion, "", 12),            // a box too small to hold its brands
       Ftyp("heic", kNoVersion, "", 1),             // a 64-bit size: no ftyp box has one
+      Ftyp("avif", kNoVersion, "", 4097),          // larger than any ftyp box
+      std::string("BM\0\x1C" "ftypavif", 12),      // a bitmap cut short, whose size field would read so
       std::string("\0\0\0\x18" "ftyp", 8) + "hei", // the major brand cut short
       std::string("\0\0\0\x18moovheic\0\0\0\0", 16),
       "<svg xmlns",
