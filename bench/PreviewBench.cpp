@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "bench/BenchFiles.h"
+#include "bench/CaptureBench.h"
 #include "bench/Figures.h"
 #include "bench/TestPicture.h"
 #include "capture/PictureArchive.h"
 #include "picture/Preview.h"
 #include "picture/WicPreview.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 #include "support/UserFolders.h"
 
