@@ -6,12 +6,11 @@
 
 namespace {
 
-// Loads the common controls and registers the tab strip's class with them, once;
-// false when the system cannot.
+// Registers the tab strip's class with the common controls, once; false when the
+// system cannot. Version 6 registers no class of its own before it is asked.
 bool RegisterTabStripClass() {
-  static const TSystemLibrary library("comctl32.dll");
   static const bool registered = [] {
-    auto* initialize = library.Function<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>("InitCommonControlsEx");
+    auto* initialize = CommonControls().Function<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>("InitCommonControlsEx");
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TAB_CLASSES};
     return initialize && initialize(&classes);
   }();
