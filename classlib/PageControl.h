@@ -26,6 +26,8 @@ class TPageControl : public TWinControl {
   int PageCount() const { return static_cast<int>(pages_.size()); }
 
   void FormShowing() override { TabStrip(); }
+  // The strip takes the new font and size, and the pages its new display area.
+  void DpiChanged() override;
 
  protected:
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
