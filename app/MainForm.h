@@ -103,6 +103,7 @@ class TfrmMain : public TNotice {
   bool FWatchFirefox = true;
   NotifyIconDataV1 FNotifyIconData{};
   std::int32_t FTickCount = 0;
+  IconHandle formIcon_;
 };
 
 extern TfrmMain* frmMain;
