@@ -1,23 +1,10 @@
 #include "classlib/SmallIcon.h"
 
-#include "classlib/SystemLibrary.h"
-
-namespace {
-
-// LoadIconMetric came with version 6 of the common controls in Windows Vista;
-// our own declaration, which the system headers give only to programs that
-// require Vista.
-using LoadIconMetricFunction = HRESULT WINAPI(HINSTANCE, PCWSTR, int, HICON*);
-const int kSmallIconMetric = 0;  // LIM_SMALL: SM_CXSMICON by SM_CYSMICON
-
-}  // namespace
-
+// LoadImage at the system's small-icon size rather than LoadIconMetric: that one
+// lives in the common controls, which a resident program whose dialogs stay
+// closed does not load (under Wine they cost it about 1.8 MB of private memory),
+// and with an image of each size in the resource both give the same picture.
 IconHandle LoadSmallIcon(HINSTANCE module, int resourceId) {
-  static auto* const loadIconMetric = CommonControls().Function<LoadIconMetricFunction>("LoadIconMetric");
-  HICON icon = nullptr;
-  if (loadIconMetric && SUCCEEDED(loadIconMetric(module, MAKEINTRESOURCEW(resourceId), kSmallIconMetric, &icon))) {
-    return IconHandle(icon);
-  }
   return IconHandle(static_cast<HICON>(::LoadImageA(module, MAKEINTRESOURCEA(resourceId), IMAGE_ICON,
                                                      ::GetSystemMetrics(SM_CXSMICON),
                                                      ::GetSystemMetrics(SM_CYSMICON), 0)));
