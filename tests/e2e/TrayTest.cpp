@@ -211,6 +211,28 @@ TEST_F(E2e_Tray, ExitWhileADialogIsOpenEndsItUnconfirmed) {
   }
 }
 
+TEST_F(E2e_Tray, EachDialogIsMadeWhenTheMenuFirstOpensItAndKeptFromThenOn) {
+  // Their controls would bring in the common controls, which a program whose
+  // dialogs stay closed does not carry.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_TRUE(app_->Windows("TfrmOption").empty()) << "the options dialog exists before it was opened";
+  EXPECT_TRUE(app_->Windows("TfrmVersion").empty()) << "the About box exists before it was opened";
+  for (const char* dialog : {"TfrmVersion", "TfrmOption"}) {
+    SCOPED_TRACE(dialog);
+    const char key = std::string(dialog) == "TfrmVersion" ? 'v' : 'p';
+    ASSERT_NO_FATAL_FAILURE(Choose(key));
+    HWND open = WaitForVisibleWindow(app_->Id(), dialog, kShowTimeout);
+    ASSERT_NE(open, nullptr);
+    ::PostMessageA(open, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(open); }, kShowTimeout));
+    ASSERT_NO_FATAL_FAILURE(Choose(key));
+    EXPECT_EQ(WaitForVisibleWindow(app_->Id(), dialog, kShowTimeout), open) << "a second dialog";
+    EXPECT_EQ(app_->Windows(dialog).size(), 1u);
+    ::PostMessageA(open, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(open); }, kShowTimeout));
+  }
+}
+
 TEST_F(E2e_Tray, ChoosingAnOpenDialogAgainBringsItToTheFront) {
   ASSERT_NO_FATAL_FAILURE(Start());
   for (const char* dialog : {"TfrmVersion", "TfrmOption"}) {

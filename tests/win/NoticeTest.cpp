@@ -30,6 +30,20 @@ class ColouredNotice : public TNotice {
   }
 };
 
+// Where a shown notice lies at 96 dots per inch: its outer box 150 by 160, 151
+// and 161 pixels in from the work area's right and bottom edges.
+std::string ShownPlace() {
+  RECT work;
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  return Design(work.right - 151, work.bottom - 161, 150, 160);
+}
+
+std::string OuterPlace(const TNotice& notice) {
+  RECT outer;
+  ::GetWindowRect(notice.Handle(), &outer);
+  return wintest::Text(outer);
+}
+
 TEST(NoticeTest, WindowIsTheDesignedDialogFrame) {
   TNotice notice(wintest::FormOwner());
   const HWND window = notice.Handle();
@@ -75,11 +89,7 @@ TEST(NoticeTest, ContentsLieWhereTheDesignPutsThem) {
 TEST(NoticeTest, ShowingPlacesItAtTheBottomRightOfTheWorkAreaOnTopAndTheContentsFollow) {
   TNotice notice(wintest::FormOwner());
   notice.ShowNotice();
-  RECT work;
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  RECT outer;
-  ::GetWindowRect(notice.Handle(), &outer);
-  EXPECT_EQ(wintest::Text(outer), Design(work.right - 151, work.bottom - 161, 150, 160));
+  EXPECT_EQ(OuterPlace(notice), ShownPlace());
   EXPECT_TRUE(notice.Visible());
   EXPECT_TRUE(wintest::HasExStyle(notice.Handle(), WS_EX_TOPMOST));
 
@@ -133,11 +143,7 @@ TEST(NoticeTest, ShownItIsLaidOutForTheMonitorOfItsWorkAreaWhateverItWasBefore) 
   ASSERT_EQ(PlaceOf(notice.imgPreview), Design(16, 16, 246, 182));
   notice.ShowNotice();
   // The work area's monitor here is at 96: the notice as designed.
-  RECT work;
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  RECT outer;
-  ::GetWindowRect(notice.Handle(), &outer);
-  EXPECT_EQ(wintest::Text(outer), Design(work.right - 151, work.bottom - 161, 150, 160));
+  EXPECT_EQ(OuterPlace(notice), ShownPlace());
   EXPECT_EQ(PlaceOf(notice.imgPreview), Design(8, 8, 123, 91));
   EXPECT_EQ(PlaceOf(notice.lblFileName), Design(0, 104, 138, 17));
   EXPECT_EQ(wintest::FontHeight(notice.pnlMessage.Font()), -12);
