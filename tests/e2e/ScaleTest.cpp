@@ -180,10 +180,11 @@ class E2e_Scale : public TrayAppFixture {
     const FontHandle font = DesignFontAt(12, dpi);
     EXPECT_TRUE(ButtonCaptionFits(close, font.get(), dpi));
     // At its designed place scaled the box reaches past the bottom of the test's
-    // small screen (1280 by 1024) at these scales: moved into view, as a user
-    // would drag it, for the documentation's picture.
+    // small screen (1280 by 1024) at these scales: moved into view, clear of
+    // Wine's tray window at the top left, as a user would drag it, for the
+    // documentation's picture.
     if (dpi != 96) {
-      ::SetWindowPos(form, nullptr, 16, 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      ::SetWindowPos(form, nullptr, 200, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       EXPECT_TRUE(WaitUntil([&] { return ClientOnScreen(form).top < client.top; }, kShowTimeout));
       Answers(form, kShowTimeout);
       ::Sleep(kNothingHappens);
