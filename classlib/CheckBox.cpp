@@ -31,8 +31,10 @@ void TCheckBox::FitToText() {
   const SelectObjectScope selected(measure.get(), Font());
   RECT text{0, 0, ClientWidth() - mark, 0};
   const UINT lines = layout_ == CheckBoxCaption::WordWrapped ? DT_WORDBREAK : DT_SINGLELINE;
-  ::DrawTextA(measure.get(), caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_NOPREFIX | lines);
+  ::DrawTextA(measure.get(), caption.c_str(), static_cast<int>(caption.size()), &text,
+              DT_CALCRECT | DT_NOPREFIX | lines);
   const RECT& bounds = BoundsRect();
-  SetBoundsRect(RECT{bounds.left, bounds.top, bounds.left + std::max(static_cast<LONG>(ClientWidth()), mark + text.right),
-                     bounds.top + std::max(static_cast<LONG>(ClientHeight()), text.bottom)});
+  const LONG width = std::max(static_cast<LONG>(ClientWidth()), mark + text.right);
+  const LONG height = std::max(static_cast<LONG>(ClientHeight()), text.bottom);
+  SetBoundsRect(RECT{bounds.left, bounds.top, bounds.left + width, bounds.top + height});
 }
