@@ -155,7 +155,9 @@ class E2e_Scale : public TrayAppFixture {
     ::GetClientRect(folder, &inside);
     EXPECT_LE(TextExtent(folderFont.get(), "C:\\").cy, inside.bottom);
 
-    // Two pages as a user sees them, for the documentation.
+    // Two pages as a user sees them, for the documentation; switching pages is
+    // the options dialog's own tests' business.
+    if (!DocumentationPicturesWanted()) return;
     ClickTab(Child(form, "SysTabControl32"), 1);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(top) != FALSE; }, kShowTimeout));
     SavePictureAtScale("options", dpi, form);
