@@ -4,23 +4,17 @@
 #include "app/WindowStyle.h"
 #include "classlib/Application.h"
 #include "classlib/MessageDialog.h"
+#include "classlib/SmallIcon.h"
 #include "resources/resource.h"
 
 TfrmMain* frmMain = nullptr;
 
-namespace {
-
-// The 16 by 16 icon from the resources; the system keeps one shared copy, so
-// it is never destroyed.
-HICON FormIcon() {
-  return static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_FORMICON), IMAGE_ICON, 16,
-                                         16, LR_SHARED));
-}
-
-}  // namespace
-
-TfrmMain::TfrmMain(HWND owner) : TNotice(owner), timMain([this] { timMainTimer(); }) {
-  SetIcon(FormIcon());
+// The form's icon, which the tray shows, at the size the system asks for.
+TfrmMain::TfrmMain(HWND owner)
+    : TNotice(owner),
+      timMain([this] { timMainTimer(); }),
+      formIcon_(LoadSmallIcon(::GetModuleHandleA(nullptr), IDI_FORMICON)) {
+  SetIcon(formIcon_.get());
   BuildTrayMenu();
 }
 

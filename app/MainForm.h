@@ -3,8 +3,8 @@
 // shows for three ticks. At exit it writes the settings back.
 //
 // The two dialogs that its tray menu opens, frmOption and frmVersion, are made
-// after it and stay null until start-up is done: a box that the first poll shows
-// runs a message loop in which the menu already works.
+// when the menu first opens them, and not before start-up is done: a box that
+// the first poll shows runs a message loop in which the menu already works.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +18,7 @@
 #include "capture/FirefoxWall.h"
 #include "capture/IEWall.h"
 #include "capture/WindowsWall.h"
+#include "classlib/Application.h"
 #include "classlib/IniFile.h"
 #include "classlib/PopupMenu.h"
 #include "classlib/Timer.h"
@@ -79,9 +80,19 @@ class TfrmMain : public TNotice {
   void DeleteTrayIcon();
   void WMTrayIcon(LPARAM mouseMessage);
   bool HandleTrayMessage(UINT message, LPARAM lParam);
-  // Whether a dialog of the menu may open now: not before it exists, and not
-  // while it is open, when it is brought to the front instead.
-  static bool DialogCanOpen(TForm* dialog);
+  // Whether a dialog of the menu may open now, made at its first opening: not
+  // before the message loop runs, and not while it is open, when it is brought
+  // to the front instead. Made only when wanted: their buttons and edit boxes
+  // bring in the common controls (under Wine about 1.8 MB of private memory),
+  // which a resident program whose dialogs stay closed should not carry.
+  template <class T>
+  static bool DialogCanOpen(T*& dialog) {
+    if (!Application->Running()) return false;
+    if (!dialog) Application->CreateForm(dialog);
+    return DialogIsClosed(*dialog);
+  }
+  // A dialog chosen again while it is open is brought to the front instead.
+  static bool DialogIsClosed(const TForm& dialog);
   void mniOpenFolderClick();
   void mniPreferenceClick();
   void mniVersionClick();
@@ -106,6 +117,7 @@ class TfrmMain : public TNotice {
   bool FWatchFirefox = true;
   NotifyIconDataV1 FNotifyIconData{};
   std::int32_t FTickCount = 0;
+  IconHandle formIcon_;
 };
 
 extern TfrmMain* frmMain;

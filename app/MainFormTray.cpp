@@ -75,15 +75,12 @@ void TfrmMain::mniOpenFolderClick() {
   ::ShellExecuteA(Handle(), "open", FSaveDir.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-bool TfrmMain::DialogCanOpen(TForm* dialog) {
-  // Made after the main form: a box shown by the first poll runs a message loop
-  // in which the menu already works, before there is a dialog.
-  if (!dialog) return false;
-  if (dialog->Visible()) {
+bool TfrmMain::DialogIsClosed(const TForm& dialog) {
+  if (dialog.Visible()) {
     // Chosen again while the dialog is open (the tray menu stays usable): bring
     // it, or a box it has open such as the colour chooser, to the front and
     // leave its values as they are.
-    ::SetForegroundWindow(::GetLastActivePopup(dialog->Handle()));
+    ::SetForegroundWindow(::GetLastActivePopup(dialog.Handle()));
     return false;
   }
   return true;

@@ -75,8 +75,11 @@ void TNotice::LoadArchivedCopy(const std::string& archived, BitmapHandle preview
 void TNotice::ShowNotice() {
   RECT work;
   ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  ::SetWindowPos(Handle(), HWND_TOPMOST, work.right - Scale(151), work.bottom - Scale(161), Scale(150), Scale(160),
-                 0);
+  // Laid out for the monitor of that work area before it goes there.
+  const int dpi = MonitorDpi(::MonitorFromRect(&work, MONITOR_DEFAULTTOPRIMARY));
+  if (dpi != Dpi()) ChangeDpi(dpi);
+  ::SetWindowPos(Handle(), HWND_TOPMOST, work.right - Scale(151, dpi), work.bottom - Scale(161, dpi),
+                 Scale(150, dpi), Scale(160, dpi), 0);
   Show();
 }
 

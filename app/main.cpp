@@ -5,8 +5,6 @@
 #include "app/MainForm.h"
 #include "classlib/Application.h"
 #include "classlib/Handle.h"
-#include "settings/OptionForm.h"
-#include "ui/VersionForm.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // One Tapestra per user session: a second copy would archive every wallpaper
@@ -16,9 +14,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   Application->Initialize();
   Application->SetTitle("Tapestra");
+  // The options dialog and the About box are made when the tray menu first
+  // opens them (TfrmMain::DialogCanOpen).
   Application->CreateForm(frmMain);
-  Application->CreateForm(frmOption);
-  Application->CreateForm(frmVersion);
   Application->SetShowMainForm(false);
   Application->Run();
   return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/BenchFiles.h"
+#include "bench/CaptureBench.h"
 #include "bench/Figures.h"
 #include "bench/CaptureBench.h"
 #include "capture/PictureArchive.h"

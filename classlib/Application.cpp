@@ -26,6 +26,7 @@ void TApplication::SetTitle(const std::string& title) {
 
 void TApplication::Run() {
   if (showMainForm_ && MainForm()) MainForm()->Show();
+  running_ = true;
   MSG msg;
   while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
     ::TranslateMessage(&msg);

@@ -35,6 +35,8 @@ class TApplication {
   // Runs the message loop until a quit request, then destroys the forms in reverse
   // order of creation.
   void Run();
+  // Whether Run's message loop has started: start-up is over.
+  bool Running() const { return running_; }
   // Requests the end of the message loop (a posted quit request).
   void Terminate();
   // The user's session ends: every form runs its destruction now, last created first.
@@ -44,6 +46,7 @@ class TApplication {
   std::string title_;
   WindowHandle handle_;
   bool showMainForm_ = true;
+  bool running_ = false;
   std::vector<std::unique_ptr<TForm>> forms_;
 };
 

@@ -17,9 +17,10 @@ TButton::TButton(TWinControl& parent, int left, int top, int width, int height, 
               static_cast<DWORD>(kind == ButtonKind::Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)) {}
 
 TButton::TButton(TWinControl& parent, int left, int top, int width, int height, const std::string& caption,
-                 DWORD kindStyle) {
+                 DWORD kindStyle)
+    : TWinControl(parent.Dpi()) {
   SetBounds(left, top, width, height);
-  SetFont(parent.Font());
+  SetFont(parent.DesignedFont());
   WindowParams params;
   params.className = "BUTTON";
   params.systemClass = true;

@@ -16,4 +16,14 @@ class TCheckBox : public TButton {
 
   bool Checked() const;
   void SetChecked(bool checked);
+
+  void DpiChanged() override;
+
+ private:
+  // Where the font needs more room than the designed box gives the caption (its
+  // lines taller, or a word wider, than the design scaled), the box grows to it
+  // from its top-left corner; it never shrinks below the design.
+  void FitToText();
+
+  CheckBoxCaption layout_;
 };

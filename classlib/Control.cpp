@@ -1,8 +1,6 @@
 #include "classlib/Control.h"
 
-#include <map>
 #include <set>
-#include <tuple>
 
 #include "classlib/Dpi.h"
 #include "classlib/ErrorBox.h"
@@ -26,12 +24,18 @@ void RegisterOwnClass(const WindowParams& params, WNDPROC proc) {
 }  // namespace
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  const int x = Scale(left);
-  const int y = Scale(top);
-  SetBoundsRect(RECT{x, y, x + Scale(width), y + Scale(height)});
+  design_ = RECT{left, top, left + width, top + height};
+  designed_ = true;
+  SetBoundsRect(ScaleRect(design_, Dpi()));
+}
+
+void TControl::DpiChanged() {
+  if (designed_) SetBoundsRect(ScaleRect(design_, Dpi()));
 }
 
 TGraphicControl::TGraphicControl(TWinControl& parent) : parent_(parent) { parent.AddGraphic(*this); }
+
+int TGraphicControl::Dpi() const { return parent_.Dpi(); }
 
 void TGraphicControl::SetBoundsRect(const RECT& bounds) {
   Invalidate();
@@ -91,7 +95,7 @@ void TWinControl::CreateHandle(const WindowParams& params) {
     ::CreateWindowExA(params.exStyle, params.className, params.caption, params.style, bounds.left, bounds.top,
                       width, height, params.parent, params.idOrMenu, ::GetModuleHandleA(nullptr), this);
   }
-  if (font_) ::SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  if (fontHandle_) ::SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_), FALSE);
 }
 
 LRESULT CALLBACK TWinControl::StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -205,9 +209,31 @@ std::string TWinControl::Caption() const {
   return text;
 }
 
-void TWinControl::SetFont(HFONT font) {
+void TWinControl::SetFont(const FontDesign& font) {
   font_ = font;
-  if (Handle()) ::SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  ApplyFont(TRUE);
+}
+
+void TWinControl::ApplyFont(BOOL redraw) {
+  fontHandle_ = FontForDpi(font_, dpi_);
+  if (Handle() && fontHandle_) ::SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle_), redraw);
+}
+
+void TWinControl::ChangeDpi(int dpi) {
+  dpi_ = dpi;
+  DpiChanged();
+}
+
+void TWinControl::DpiChanged() {
+  ApplyFont(FALSE);
+  TControl::DpiChanged();
+  for (TGraphicControl* child : graphics_) child->DpiChanged();
+  for (HWND child = ::GetWindow(Handle(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (TWinControl* control = FromHandle(child)) control->ChangeDpi(dpi_);
+  }
+  // The aligned children's own sizes are scaled by now.
+  Realign();
+  if (Handle()) ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TWinControl::SetColor(COLORREF color) {
@@ -217,14 +243,3 @@ void TWinControl::SetColor(COLORREF color) {
 }
 
 bool TWinControl::Visible() const { return Handle() && ::IsWindowVisible(Handle()); }
-
-HFONT GetDesignFont(const char* face, int height, FontWeight weight) {
-  static std::map<std::tuple<std::string, int, FontWeight>, FontHandle> fonts;
-  FontHandle& font = fonts[std::make_tuple(std::string(face), height, weight)];
-  if (!font) {
-    const int thickness = weight == FontWeight::Bold ? FW_BOLD : FW_NORMAL;
-    font.reset(::CreateFontA(-Scale(height), 0, 0, 0, thickness, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
-  }
-  return font.get();
-}

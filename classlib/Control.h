@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/DesignFont.h"
 #include "classlib/Handle.h"
 
 class TWinControl;
@@ -21,7 +22,7 @@ enum class TAlign {
 };
 
 // Something placed inside a parent. Places are given in design pixels (96 dots
-// per inch) and kept in screen pixels.
+// per inch) and kept in screen pixels at the resolution the control is shown at.
 class TControl {
  public:
   virtual ~TControl() = default;
@@ -31,18 +32,29 @@ class TControl {
   int ClientWidth() const { return bounds_.right - bounds_.left; }
   int ClientHeight() const { return bounds_.bottom - bounds_.top; }
 
-  // Places the control at a designed place and size.
+  // Places the control at a designed place and size, scaled to its resolution;
+  // the design is kept for when the resolution changes.
   void SetBounds(int left, int top, int width, int height);
   // Places the control in screen pixels.
   virtual void SetBoundsRect(const RECT& bounds) { bounds_ = bounds; }
 
   TAlign Align() const { return align_; }
 
+  // The dots per inch the control is laid out for: its window's, or its parent's.
+  virtual int Dpi() const = 0;
+  // Lays the control out again for its resolution, which has changed: the
+  // designed place and size, scaled.
+  virtual void DpiChanged();
+
  protected:
   void SetAlignValue(TAlign align) { align_ = align; }
+  // The designed place and size given to SetBounds, in design pixels.
+  const RECT& DesignRect() const { return design_; }
 
  private:
   RECT bounds_{0, 0, 0, 0};
+  RECT design_{0, 0, 0, 0};
+  bool designed_ = false;  // placed by SetBounds, not by its parent
   TAlign align_ = TAlign::alNone;
 };
 
@@ -55,6 +67,7 @@ class TGraphicControl : public TControl {
   void SetAlign(TAlign align);
   void Invalidate();
   TWinControl& Parent() const { return parent_; }
+  int Dpi() const override;
 
   // Paints with the origin at the control's top-left corner and clipped to it.
   virtual void Paint(HDC dc) = 0;
@@ -82,7 +95,6 @@ struct WindowParams {
 // handler is shown by the application's default error box and goes no further.
 class TWinControl : public TControl {
  public:
-  TWinControl() = default;
   ~TWinControl() override;
   TWinControl(const TWinControl&) = delete;
   TWinControl& operator=(const TWinControl&) = delete;
@@ -94,8 +106,10 @@ class TWinControl : public TControl {
   void SetAlign(TAlign align);
   void SetCaption(const std::string& text);
   std::string Caption() const;
-  void SetFont(HFONT font);
-  HFONT Font() const { return font_; }
+  void SetFont(const FontDesign& font);
+  const FontDesign& DesignedFont() const { return font_; }
+  // The font at the control's resolution.
+  HFONT Font() const { return fontHandle_; }
   void SetColor(COLORREF color);
   COLORREF Color() const { return color_; }
   bool Visible() const;
@@ -115,7 +129,15 @@ class TWinControl : public TControl {
   // a control that makes parts of itself only when first seen makes them here.
   virtual void FormShowing() {}
 
+  int Dpi() const override { return dpi_; }
+  // Lays this control and everything in it out for `dpi`: places, sizes and fonts.
+  void ChangeDpi(int dpi);
+  void DpiChanged() override;
+
  protected:
+  // A control laid out for `dpi`: a child takes its parent's.
+  explicit TWinControl(int dpi) : dpi_(dpi) {}
+
   void CreateHandle(const WindowParams& params);
 
   // Message handling; DefaultHandler is what the window class would do by itself.
@@ -134,16 +156,15 @@ class TWinControl : public TControl {
   static LRESULT CALLBACK StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Attach(HWND window);
 
+  void ApplyFont(BOOL redraw);
+
   WindowHandle handle_;
   WNDPROC systemProc_ = nullptr;
-  HFONT font_ = nullptr;
+  int dpi_;
+  FontDesign font_;
+  HFONT fontHandle_ = nullptr;
   COLORREF color_ = CLR_INVALID;  // CLR_INVALID: the class background
   BrushHandle brush_;
   std::vector<TGraphicControl*> graphics_;
   std::vector<TControl*> aligned_;
 };
-
-enum class FontWeight { Regular, Bold };
-
-// Fonts are shared for the whole run: one handle per face, height and weight.
-HFONT GetDesignFont(const char* face, int height, FontWeight weight = FontWeight::Regular);

@@ -1,6 +1,7 @@
 #include "classlib/Edit.h"
 
-TEdit::TEdit(TWinControl& parent, int left, int top, int width, int height, HFONT font) {
+TEdit::TEdit(TWinControl& parent, int left, int top, int width, int height, const FontDesign& font)
+    : TWinControl(parent.Dpi()) {
   SetBounds(left, top, width, height);
   SetFont(font);
   WindowParams params;

@@ -9,7 +9,7 @@
 
 class TEdit : public TWinControl {
  public:
-  TEdit(TWinControl& parent, int left, int top, int width, int height, HFONT font);
+  TEdit(TWinControl& parent, int left, int top, int width, int height, const FontDesign& font);
 
   std::string Text() const { return Caption(); }
   void SetText(const std::string& text) { SetCaption(text); }

@@ -84,23 +84,52 @@ class OtherWindowsDisabled {
 
 }  // namespace
 
-TForm::TForm(const FormDesign& design, HWND owner) {
-  const DWORD style = FormStyle(design.border);
-  const DWORD exStyle = FormExStyle(design.border);
-  RECT outer{0, 0, Scale(design.clientWidth), Scale(design.clientHeight)};
-  ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+// The designed place is one on the main screen, so it is scaled by the screen's
+// resolution; the form is then laid out for the one of the monitor it is on.
+TForm::TForm(const FormDesign& design, HWND owner) : TWinControl(SystemDpi()) {
   // Designed place and client size; the window gets the outer size.
   TControl::SetBounds(design.left, design.top, design.clientWidth, design.clientHeight);
   SetFont(GetDesignFont(design.fontFace, design.fontHeight));
   WindowParams params;
   params.className = design.className;
   params.caption = design.caption;
-  params.style = style;
-  params.exStyle = exStyle;
+  params.style = FormStyle(design.border);
+  params.exStyle = FormExStyle(design.border);
   params.parent = owner;
   CreateHandle(params);
-  ::SetWindowPos(Handle(), nullptr, Scale(design.left), Scale(design.top), outer.right - outer.left,
-                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ChangeDpi(WindowDpi(Handle()));
+}
+
+SIZE TForm::OuterSize(int dpi) const {
+  const RECT& design = DesignRect();
+  const RECT client{0, 0, Scale(design.right - design.left, dpi), Scale(design.bottom - design.top, dpi)};
+  const RECT outer = OuterRect(client, static_cast<DWORD>(::GetWindowLongA(Handle(), GWL_STYLE)),
+                               static_cast<DWORD>(::GetWindowLongA(Handle(), GWL_EXSTYLE)), dpi);
+  return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void TForm::DpiChanged() {
+  TWinControl::DpiChanged();
+  // The frame as the system draws it now, which is the new resolution's where the
+  // system scales frames with the monitor and the old one where it does not.
+  RECT outer;
+  RECT client;
+  ::GetWindowRect(Handle(), &outer);
+  ::GetClientRect(Handle(), &client);
+  const RECT& design = DesignRect();
+  const int width = Scale(design.right - design.left, Dpi()) + (outer.right - outer.left) - client.right;
+  const int height = Scale(design.bottom - design.top, Dpi()) + (outer.bottom - outer.top) - client.bottom;
+  ::SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::MovedToDpi(int dpi, const RECT& suggested) {
+  // A form that laid itself out for its new monitor before it moved there (the
+  // notice) keeps its own place.
+  if (dpi == Dpi()) return;
+  ChangeDpi(dpi);
+  // The system's place keeps the form on the monitor it was moved to; the size
+  // is the form's own, which it also told the system before the move.
+  ::SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Show() {
@@ -190,6 +219,12 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID:
       if (defaultButton_) return MAKELRESULT(defaultButton_, DC_HASDEFID);
       break;
+    case kWmGetDpiScaledSize:
+      *reinterpret_cast<SIZE*>(lParam) = OuterSize(static_cast<int>(LOWORD(wParam)));
+      return TRUE;
+    case kWmDpiChanged:
+      MovedToDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     default:
       break;
   }

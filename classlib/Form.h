@@ -48,6 +48,10 @@ class TForm : public TWinControl {
 
   void SetIcon(HICON icon);
 
+  // Lays the form out for its resolution, which has changed, and gives it the
+  // designed client size at it; the form stays where it is.
+  void DpiChanged() override;
+
   // Run by the application after construction and before destruction (once, also
   // when the session ends first); any exception in either is shown by the default
   // error box and the program goes on.
@@ -62,6 +66,14 @@ class TForm : public TWinControl {
   void SetDefaultButton(int id) { defaultButton_ = id; }
 
  private:
+  // The system moved the form to a monitor of another resolution (or changed the
+  // monitor's): laid out for `dpi` at the system's suggested place.
+  void MovedToDpi(int dpi, const RECT& suggested);
+  // The form's outer size for its designed client size at `dpi`, with the
+  // frame's metrics at `dpi`: what the system asks before it moves the form to a
+  // monitor of that resolution.
+  SIZE OuterSize(int dpi) const;
+
   std::function<void()> endSession_;  // set for the main form only
   bool destroyed_ = false;
   bool modal_ = false;

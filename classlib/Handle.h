@@ -89,6 +89,13 @@ struct MenuHandleTraits {
 };
 using MenuHandle = UniqueHandle<MenuHandleTraits>;
 
+struct IconHandleTraits {
+  using Type = HICON;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type h) { ::DestroyIcon(h); }
+};
+using IconHandle = UniqueHandle<IconHandleTraits>;
+
 struct MemoryDcTraits {
   using Type = HDC;
   static Type Invalid() { return nullptr; }

@@ -1,5 +1,7 @@
 #include "classlib/Image.h"
 
+#include "classlib/Dpi.h"
+
 TImage::TImage(TWinControl& parent, int left, int top, int width, int height, ImageScaling scaling)
     : TGraphicControl(parent), scaling_(scaling) {
   SetBounds(left, top, width, height);
@@ -16,10 +18,13 @@ void TImage::Paint(HDC dc) {
   if (!::GetObjectA(picture_.get(), sizeof info, &info)) return;
   MemoryDc source(::CreateCompatibleDC(dc));
   SelectObjectScope selected(source.get(), picture_.get());
-  if (scaling_ == ImageScaling::Stretch) {
-    ::SetStretchBltMode(dc, HALFTONE);
-    ::StretchBlt(dc, 0, 0, ClientWidth(), ClientHeight(), source.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+  const bool stretch = scaling_ == ImageScaling::Stretch;
+  const int width = stretch ? ClientWidth() : Scale(info.bmWidth, Dpi());
+  const int height = stretch ? ClientHeight() : Scale(info.bmHeight, Dpi());
+  if (width == info.bmWidth && height == info.bmHeight) {
+    ::BitBlt(dc, 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
   } else {
-    ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, source.get(), 0, 0, SRCCOPY);
+    ::SetStretchBltMode(dc, HALFTONE);
+    ::StretchBlt(dc, 0, 0, width, height, source.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
   }
 }

@@ -5,7 +5,7 @@
 #include "classlib/Control.h"
 
 enum class ImageScaling {
-  ActualSize,  // drawn at its own size from the top left corner
+  ActualSize,  // drawn at its own size from the top left corner: its pixels are design pixels
   Stretch,     // stretched to fill the box
 };
 

@@ -6,12 +6,11 @@
 
 namespace {
 
-// Loads the common controls and registers the tab strip's class with them, once;
-// false when the system cannot.
+// Registers the tab strip's class with the common controls, once; false when the
+// system cannot. Version 6 registers no class of its own before it is asked.
 bool RegisterTabStripClass() {
-  static const TSystemLibrary library("comctl32.dll");
   static const bool registered = [] {
-    auto* initialize = library.Function<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>("InitCommonControlsEx");
+    auto* initialize = CommonControls().Function<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>("InitCommonControlsEx");
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TAB_CLASSES};
     return initialize && initialize(&classes);
   }();
@@ -23,9 +22,10 @@ bool IsTabStripMessage(UINT message) { return message >= TCM_FIRST && message < 
 
 }  // namespace
 
-TPageControl::TPageControl(TWinControl& parent, int left, int top, int width, int height) {
+TPageControl::TPageControl(TWinControl& parent, int left, int top, int width, int height)
+    : TWinControl(parent.Dpi()) {
   SetBounds(left, top, width, height);
-  SetFont(parent.Font());
+  SetFont(parent.DesignedFont());
   WindowParams params;
   params.className = "TPageControl";
   params.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -57,6 +57,16 @@ void TPageControl::InsertTab(std::size_t index) {
   item.mask = TCIF_TEXT;
   item.pszText = const_cast<char*>(captions_[index].c_str());
   ::SendMessageA(strip_.get(), TCM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&item));
+}
+
+void TPageControl::DpiChanged() {
+  TWinControl::DpiChanged();
+  if (!strip_) return;
+  ::SendMessageA(strip_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+  RECT client;
+  ::GetClientRect(Handle(), &client);
+  ::SetWindowPos(strip_.get(), nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+  LayOutPages();
 }
 
 void TPageControl::LayOutPages() {
@@ -109,8 +119,8 @@ LRESULT TPageControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return TWinControl::WndProc(message, wParam, lParam);
 }
 
-TTabSheet::TTabSheet(TPageControl& pageControl, const std::string& caption) {
-  SetFont(pageControl.Font());
+TTabSheet::TTabSheet(TPageControl& pageControl, const std::string& caption) : TWinControl(pageControl.Dpi()) {
+  SetFont(pageControl.DesignedFont());
   WindowParams params;
   params.className = "TTabSheet";
   params.style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;

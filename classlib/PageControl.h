@@ -28,6 +28,8 @@ class TPageControl : public TWinControl {
   void SetActivePageIndex(int index);
 
   void FormShowing() override { TabStrip(); }
+  // The strip takes the new font and size, and the pages its new display area.
+  void DpiChanged() override;
 
  protected:
   LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -1,8 +1,9 @@
 #include "classlib/Panel.h"
 
-TPanel::TPanel(TWinControl& parent, int left, int top, int width, int height, const PanelStyle& style) {
+TPanel::TPanel(TWinControl& parent, int left, int top, int width, int height, const PanelStyle& style)
+    : TWinControl(parent.Dpi()) {
   SetBounds(left, top, width, height);
-  SetFont(parent.Font());
+  SetFont(parent.DesignedFont());
   WindowParams params;
   params.className = "TPanel";
   params.caption = style.caption.c_str();

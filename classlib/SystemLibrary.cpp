@@ -12,7 +12,16 @@ std::string SystemFolder() {
 
 }  // namespace
 
-TSystemLibrary::TSystemLibrary(const char* fileName) {
+TSystemLibrary::TSystemLibrary(const char* fileName, LibraryPlace place) {
+  if (place == LibraryPlace::Manifest) {
+    module_.reset(::LoadLibraryA(fileName));
+    return;
+  }
   const std::string folder = SystemFolder();
   if (!folder.empty()) module_.reset(::LoadLibraryA((folder + "\\" + fileName).c_str()));
+}
+
+const TSystemLibrary& CommonControls() {
+  static const TSystemLibrary library("comctl32.dll", LibraryPlace::Manifest);
+  return library;
 }

@@ -1,5 +1,6 @@
 #include "classlib/Timer.h"
 
+#include "classlib/Dpi.h"
 #include "classlib/Exceptions.h"
 
 namespace {
@@ -7,7 +8,8 @@ const UINT_PTR kTimerId = 1;
 const UINT kIntervalMs = 1000;
 }  // namespace
 
-TTimer::TTimer(std::function<void()> onTimer) : onTimer_(std::move(onTimer)) {
+// A message-only window: nothing of it is laid out at any resolution.
+TTimer::TTimer(std::function<void()> onTimer) : TWinControl(kDesignDpi), onTimer_(std::move(onTimer)) {
   WindowParams params;
   params.className = "TTimerWindow";
   params.parent = HWND_MESSAGE;

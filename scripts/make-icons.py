@@ -13,49 +13,77 @@ import struct
 RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "resources"
 
 
-def write_ico(path, rows, colours):
-    """Writes one 256-colour (8 bits per pixel) image as an .ico file.
+def icon_image(rows, colours, bits):
+    """One image of an icon: its directory entry's fields and its bytes.
 
     rows: the picture as strings of equal length, top row first, one letter a
-    pixel; colours: letter -> (red, green, blue). Every pixel is opaque.
+    pixel; colours: letter -> (red, green, blue); bits: 8 (256 colours) or 4
+    (16). Every pixel is opaque.
     """
     height = len(rows)
     width = len(rows[0])
     assert all(len(row) == width for row in rows), "rows of unequal length"
     letters = sorted(colours)
-    assert len(letters) <= 256, "more than 256 colours"
+    assert len(letters) <= 1 << bits, "more colours than the depth holds"
     index = {letter: i for i, letter in enumerate(letters)}
 
     palette = b"".join(struct.pack("<4B", b, g, r, 0) for r, g, b in (colours[k] for k in letters))
-    palette += b"\0" * (4 * 256 - len(palette))
-    xor_stride = (width + 3) // 4 * 4
+    palette += b"\0" * (4 * (1 << bits) - len(palette))
+    xor_stride = (width * bits + 31) // 32 * 4
     and_stride = (width + 31) // 32 * 4
+
+    def packed(row):
+        if bits == 8:
+            return bytes(index[c] for c in row)
+        # Two pixels a byte, the left one in the high half.
+        values = [index[c] for c in row] + [0]
+        return bytes(values[i] << 4 | values[i + 1] for i in range(0, width, 2))
+
     # Device-independent bitmaps run from the bottom row up.
-    xor = b"".join(bytes(index[c] for c in row).ljust(xor_stride, b"\0") for row in reversed(rows))
+    xor = b"".join(packed(row).ljust(xor_stride, b"\0") for row in reversed(rows))
     mask = b"\0" * (and_stride * height)
 
     # The image's header gives twice the height: the colour rows, then the mask.
-    image = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 8, 0, len(xor) + len(mask), 0, 0, 256, 0)
+    image = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, bits, 0, len(xor) + len(mask), 0, 0, 1 << bits, 0)
     image += palette + xor + mask
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 8, len(image), 6 + 16)
-    path.write_bytes(directory + entry + image)
+    colour_count = (1 << bits) % 256  # 0 stands for 256 or more
+    return width, height, colour_count, bits, image
+
+
+def write_ico(path, images):
+    """Writes the images (from icon_image) as one .ico file, in the order given."""
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    data = b""
+    for width, height, colour_count, bits, image in images:
+        directory += struct.pack("<BBBBHHII", width % 256, height % 256, colour_count, 0, 1, bits, len(image), offset)
+        offset += len(image)
+        data += image
+    path.write_bytes(directory + data)
+
+
+# The framed landscape's colours, in every icon.
+LANDSCAPE = {
+    "D": (0x5C, 0x3A, 0x1E),  # the frame's dark outer edge
+    "G": (0xE8, 0xB8, 0x48),  # gilt, lit side
+    "g": (0xA8, 0x78, 0x20),  # gilt, shaded side
+    "s": (0x70, 0xB0, 0xF0),  # sky, high
+    "S": (0xA8, 0xD8, 0xF8),  # sky, near the horizon
+    "Y": (0xFF, 0xE0, 0x40),  # sun
+    "W": (0xFF, 0xFF, 0xFF),  # cloud
+    "H": (0x60, 0xC0, 0x50),  # hill, lit
+    "h": (0x30, 0x90, 0x38),  # hill, shaded
+}
+
+# The sizes the notification area asks for at 100 % to 300 % scale (16 to 48),
+# beside the 16 by 16 picture drawn by hand.
+TRAY_SIZES = (20, 24, 32, 40, 48)
 
 
 def form_icon():
     """16 by 16: a picture in a gilt frame, a sunny sky over green hills.
-    The main form's icon, shown in the notification area."""
-    colours = {
-        "D": (0x5C, 0x3A, 0x1E),  # the frame's dark outer edge
-        "G": (0xE8, 0xB8, 0x48),  # gilt, lit side
-        "g": (0xA8, 0x78, 0x20),  # gilt, shaded side
-        "s": (0x70, 0xB0, 0xF0),  # sky, high
-        "S": (0xA8, 0xD8, 0xF8),  # sky, near the horizon
-        "Y": (0xFF, 0xE0, 0x40),  # sun
-        "W": (0xFF, 0xFF, 0xFF),  # cloud
-        "H": (0x60, 0xC0, 0x50),  # hill, lit
-        "h": (0x30, 0x90, 0x38),  # hill, shaded
-    }
+    The main form's icon, shown in the notification area; the same landscape
+    drawn for each larger size the notification area may ask for."""
     picture = [
         "ssssssssssss",
         "ssssssssYYss",
@@ -73,7 +101,9 @@ def form_icon():
     rows = ["D" * 16, "D" + "G" * 14 + "D"]
     rows += ["DG" + line + "gD" for line in picture]
     rows += ["DG" + "g" * 13 + "D", "D" * 16]
-    write_ico(RESOURCES / "form.ico", rows, colours)
+    images = [icon_image(rows, LANDSCAPE, 8)]
+    images += [icon_image(framed_landscape(size), LANDSCAPE, 4) for size in TRAY_SIZES]
+    write_ico(RESOURCES / "form.ico", images)
 
 
 def write_bmp(path, pixels):
@@ -93,21 +123,13 @@ def write_bmp(path, pixels):
     path.write_bytes(header + info + data)
 
 
-def app_icon():
-    """32 by 32: the form icon's framed landscape drawn at twice the size, with
-    the same colours: the program file's icon."""
-    colours = {
-        "D": (0x5C, 0x3A, 0x1E),  # the frame's dark outer edge
-        "G": (0xE8, 0xB8, 0x48),  # gilt, lit side
-        "g": (0xA8, 0x78, 0x20),  # gilt, shaded side
-        "s": (0x70, 0xB0, 0xF0),  # sky, high
-        "S": (0xA8, 0xD8, 0xF8),  # sky, near the horizon
-        "Y": (0xFF, 0xE0, 0x40),  # sun
-        "W": (0xFF, 0xFF, 0xFF),  # cloud
-        "H": (0x60, 0xC0, 0x50),  # hill, lit
-        "h": (0x30, 0x90, 0x38),  # hill, shaded
-    }
-    size = 26
+def framed_landscape(size):
+    """size by size: two hills under a sky with the sun and a cloud, drawn on a
+    grid of 26 and sampled at the picture's own size, in a gilt frame about a
+    tenth of the size thick (its outer edge dark, lit at the top and left)."""
+    thickness = max(2, round(size * 3 / 32))
+    inner = size - 2 * thickness
+    grid = 26
 
     def land(x, y):
         # Two hills, each a parabola: the near one on the right, the far one on
@@ -129,11 +151,31 @@ def app_icon():
             return "W"
         return "s" if y < 8 else "S"
 
-    picture = ["".join(land(x, y) or sky(x, y) for x in range(size)) for y in range(size)]
-    rows = ["D" * 32, "D" + "G" * 30 + "D", "DG" + "G" * 28 + "gD"]
-    rows += ["DGG" + line + "ggD" for line in picture]
-    rows += ["DG" + "g" * 29 + "D", "D" + "g" * 30 + "D", "D" * 32]
-    write_ico(RESOURCES / "Tapestra.ico", rows, colours)
+    def scene(x, y):
+        # The middle of the pixel, on the grid.
+        u = (x + 0.5) * grid / inner - 0.5
+        v = (y + 0.5) * grid / inner - 0.5
+        return land(u, v) or sky(u, v)
+
+    def pixel(x, y):
+        ring = min(x, y, size - 1 - x, size - 1 - y)
+        if ring == 0:
+            return "D"
+        if ring >= thickness:
+            return scene(x - thickness, y - thickness)
+        if y == ring:
+            return "G"
+        if y == size - 1 - ring:
+            return "g"
+        return "G" if x == ring else "g"
+
+    return ["".join(pixel(x, y) for x in range(size)) for y in range(size)]
+
+
+def app_icon():
+    """32 by 32: the form icon's framed landscape at twice the size, with the
+    same colours: the program file's icon, one image in 256 colours."""
+    write_ico(RESOURCES / "Tapestra.ico", [icon_image(framed_landscape(32), LANDSCAPE, 8)])
 
 
 # The About picture's lettering: 5 by 9 cells, cap height 7, two rows of descender.

@@ -49,6 +49,22 @@ Copy a .bmp file to the watched file or a JPEG to the desktop copy to see it
 archived; Ctrl-C ends Tapestra.
 INFO
 
+# What the script says once Tapestra runs (`say --error` on the error output).
+# Its output may be gone by the time it ends: run as "scripts/run.sh | tee
+# run.log", the Ctrl-C that ends Tapestra ends tee too. The message then goes to
+# the terminal, when there is one, and otherwise to run.log in the run folder;
+# the orderly end goes on either way.
+say() {
+  local stream=1
+  if [ "$1" = --error ]; then
+    stream=2
+    shift
+  fi
+  { printf '%s\n' "$*" >&"$stream"; } 2>/dev/null && return 0
+  { printf '%s\n' "$*" >/dev/tty; } 2>/dev/null && return 0
+  { printf '%s\n' "$*" >>"$install/run.log"; } 2>/dev/null || true
+}
+
 # Tapestra writes option.ini only as it ends, and Wine rewrites the file only
 # where a value changed: a file that changed during the run was written.
 ini_state() {
@@ -60,9 +76,9 @@ ini_before=$(ini_state)
 # Says whether Tapestra, which has ended, wrote option.ini.
 report_settings() {
   if [ "$(ini_state)" != "$ini_before" ]; then
-    echo "Tapestra ended; settings written to $install/option.ini"
+    say "Tapestra ended; settings written to $install/option.ini"
   else
-    echo "Tapestra ended; $install/option.ini was not written (no setting changed, or writing it failed)"
+    say "Tapestra ended; $install/option.ini was not written (no setting changed, or writing it failed)"
   fi
 }
 
@@ -71,6 +87,10 @@ report_settings() {
 # Tapestra the way Windows does when the user logs off.
 setsid "$WINE64" "$install/Tapestra.exe" </dev/null >"$install/tapestra.log" 2>&1 &
 app=$!
+# From here on, a write to an output whose reader has gone must not end the
+# script (SIGPIPE would, with Tapestra still running and option.ini not written):
+# it fails, and say finds another way.
+trap '' PIPE
 
 # Waits up to $1 seconds for Tapestra to end; false while it is still running.
 app_ended_within() {
@@ -85,7 +105,7 @@ app_ended_within() {
 stop() {
   # A second Ctrl-C must not cut the orderly end short, nor reach wineboot.
   trap '' INT TERM
-  echo "Ending Tapestra..."
+  say "Ending Tapestra..."
   # WM_QUERYENDSESSION and WM_ENDSESSION to every program of the prefix; Tapestra
   # writes option.ini while it answers them, and wineboot waits for the answers.
   "$WINE64" wineboot -e </dev/null >"$WINE_ENV_RUN_DIR/wineboot-end.log" 2>&1 || true
@@ -94,7 +114,7 @@ stop() {
     exit 0
   fi
   kill "$app" 2>/dev/null || true
-  echo "Tapestra did not end within 20 s and was killed; $install/option.ini was not written" >&2
+  say --error "Tapestra did not end within 20 s and was killed; $install/option.ini was not written"
   exit 1
 }
 trap stop INT TERM
@@ -104,6 +124,6 @@ wait "$app" || status=$?
 if [ "$status" -eq 0 ]; then
   report_settings
 else
-  echo "Tapestra ended with status $status (see $install/tapestra.log)" >&2
+  say --error "Tapestra ended with status $status (see $install/tapestra.log)"
   exit "$status"
 fi

@@ -38,5 +38,5 @@ bash scripts/i386.sh -- bash scripts/wine-env.sh build/x86_64 private -- bash sc
 echo "== package: the release file"
 bash tests/scripts/package_test.sh
 
-echo "== run script: scripts/run.sh in a terminal, ended by Ctrl-C and by SIGTERM"
+echo "== run script: scripts/run.sh in a terminal, ended by Ctrl-C, by SIGTERM, and by Ctrl-C through tee"
 python3 tests/scripts/run_script_test.py

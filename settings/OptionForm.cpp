@@ -41,13 +41,21 @@ PanelStyle FlatPanel(const char* caption) {
   return style;
 }
 
+// The designed box is lower than the font's lines and narrower than the caption
+// where the font is wide: the label takes its text's size.
+LabelStyle FittedLabel() {
+  LabelStyle style;
+  style.autoSize = true;
+  return style;
+}
+
 }  // namespace
 
 TfrmOption::TfrmOption(HWND owner)
     : TForm(kDesign, owner),
       pageOption(*this, 8, 8, 201, 161),
       TabSheet1(pageOption, "フォルダ"),
-      Label1(TabSheet1, 8, 16, 91, 12, "壁紙保存フォルダ"),
+      Label1(TabSheet1, 8, 16, 91, 12, "壁紙保存フォルダ", FittedLabel()),
       edtSaveDir(TabSheet1, 8, 32, 137, 24, GetDesignFont(kDesign.fontFace, 16)),
       Button1(TabSheet1, 152, 32, 33, 25, "..."),
       TabSheet2(pageOption, "配色"),

@@ -14,23 +14,13 @@ PanelStyle SunkenFrame() {
   return style;
 }
 
-HFONT VersionFont() { return GetDesignFont(kDesign.fontFace, 16, FontWeight::Bold); }
-
-LabelStyle VersionLook() {
-  LabelStyle style;
-  style.font = VersionFont();
-  return style;
-}
-
 // The version label sizes itself to its text, so that no part of the version is
 // cut off whatever font the system puts in place of the designed one.
-void FitToText(TLabel& label, HFONT font) {
-  MemoryDc measure(::CreateCompatibleDC(nullptr));
-  SelectObjectScope selected(measure.get(), font);
-  SIZE extent{};
-  ::GetTextExtentPoint32A(measure.get(), label.Caption().c_str(), static_cast<int>(label.Caption().size()), &extent);
-  const RECT& bounds = label.BoundsRect();
-  label.SetBoundsRect(RECT{bounds.left, bounds.top, bounds.left + extent.cx, bounds.top + extent.cy});
+LabelStyle VersionLook() {
+  LabelStyle style;
+  style.font = GetDesignFont(kDesign.fontFace, 16, FontWeight::Bold);
+  style.autoSize = true;
+  return style;
 }
 
 LabelStyle Centred() {
@@ -56,7 +46,6 @@ TfrmVersion::TfrmVersion(HWND owner)
       Label2(*this, -1, 80, 226, 16, "(C) 2002-2004 Tapestra Project", Centred()),
       Button1(*this, 48, 104, 121, 25, "Close", ButtonKind::Default) {
   Image1.SetPicture(AboutPicture());
-  FitToText(Label1, VersionFont());
   Button1.OnClick = [this] { Button1Click(); };
   SetDefaultButton(Button1.Id());
 }

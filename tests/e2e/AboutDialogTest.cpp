@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,46 @@ std::string VersionText(const std::vector<std::uint8_t>& record, const std::stri
   const std::string path = "\\StringFileInfo\\041103A4\\" + name;
   if (!::VerQueryValueA(record.data(), path.c_str(), reinterpret_cast<void**>(&text), &length) || !text) return "";
   return std::string(text);
+}
+
+// Where the name of the next element `tag` ends in an XML text, from `from` on;
+// npos when there is none.
+std::size_t FindElement(const std::string& xml, const std::string& tag, std::size_t from) {
+  const std::string opening = "<" + tag;
+  for (std::size_t at = xml.find(opening, from); at != std::string::npos; at = xml.find(opening, at + 1)) {
+    const std::size_t after = at + opening.size();
+    // Not a longer name that starts alike.
+    if (after < xml.size() && std::string(" \t\r\n/>").find(xml[after]) != std::string::npos) return after;
+  }
+  return std::string::npos;
+}
+
+// The attributes of each element `tag`, as written between its name and the
+// closing bracket.
+std::vector<std::string> OpeningTags(const std::string& xml, const std::string& tag) {
+  std::vector<std::string> tags;
+  for (std::size_t at = FindElement(xml, tag, 0); at != std::string::npos; at = FindElement(xml, tag, at)) {
+    tags.push_back(xml.substr(at, xml.find('>', at) - at));
+  }
+  return tags;
+}
+
+// The text inside the first element `tag`; empty when there is none.
+std::string ElementText(const std::string& xml, const std::string& tag) {
+  const std::size_t name = FindElement(xml, tag, 0);
+  if (name == std::string::npos) return "";
+  const std::size_t start = xml.find('>', name) + 1;
+  const std::size_t end = xml.find("</" + tag + ">", start);
+  return end == std::string::npos ? "" : xml.substr(start, end - start);
+}
+
+// The value of an attribute in an opening tag's attributes.
+std::string Attribute(const std::string& attributes, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = (" " + attributes).find(key);
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + key.size() - 1;
+  return attributes.substr(start, attributes.find('"', start) - start);
 }
 
 class E2e_AboutDialog : public TrayAppFixture {
@@ -246,6 +287,45 @@ TEST_F(E2e_AboutDialog, TheProgramFileCarriesItsVersionRecord) {
       {"CompanyName", "Tapestra Project"},   {"LegalCopyright", "(C) 2002-2004 Tapestra Project"},
   };
   for (const auto& [name, value] : texts) EXPECT_EQ(VersionText(record, name), value) << name;
+}
+
+TEST_F(E2e_AboutDialog, TheManifestAsksForTheCommonControls6EveryWindowsSinceVistaAndEachMonitorsResolution) {
+  const std::vector<std::uint8_t> bytes = ResourceFile(ExePath()).Bytes(RT_MANIFEST, 1);
+  ASSERT_FALSE(bytes.empty()) << "no manifest for the process (RT_MANIFEST 1)";
+  const std::string manifest(bytes.begin(), bytes.end());
+
+  // Version 6 of the common controls, the visual styles' library.
+  const auto dependencies = OpeningTags(ElementText(ElementText(manifest, "dependency"), "dependentAssembly"),
+                                        "assemblyIdentity");
+  ASSERT_EQ(dependencies.size(), 1u) << manifest;
+  EXPECT_EQ(Attribute(dependencies.front(), "type"), "win32");
+  EXPECT_EQ(Attribute(dependencies.front(), "name"), "Microsoft.Windows.Common-Controls");
+  EXPECT_EQ(Attribute(dependencies.front(), "version"), "6.0.0.0");
+  EXPECT_EQ(Attribute(dependencies.front(), "publicKeyToken"), "6595b64144ccf1df");
+
+  // Windows Vista, 7, 8, 8.1 and 10/11, each by its identifier.
+  const auto compatibility = OpeningTags(manifest, "compatibility");
+  ASSERT_EQ(compatibility.size(), 1u);
+  EXPECT_EQ(Attribute(compatibility.front(), "xmlns"), "urn:schemas-microsoft-com:compatibility.v1");
+  std::set<std::string> systems;
+  for (const std::string& os : OpeningTags(ElementText(manifest, "compatibility"), "supportedOS")) {
+    systems.insert(Attribute(os, "Id"));
+  }
+  const std::set<std::string> expected = {
+      "{e2011457-1546-43c5-a5fe-008deee3d3f0}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+      "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+      "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"};
+  EXPECT_EQ(systems, expected);
+
+  // Each monitor's resolution: the 2016 setting, and the 2005 one for older Windows.
+  const auto awareness = OpeningTags(manifest, "dpiAwareness");
+  ASSERT_EQ(awareness.size(), 1u);
+  EXPECT_EQ(Attribute(awareness.front(), "xmlns"), "http://schemas.microsoft.com/SMI/2016/WindowsSettings");
+  EXPECT_EQ(ElementText(manifest, "dpiAwareness"), "PerMonitorV2, PerMonitor");
+  const auto aware = OpeningTags(manifest, "dpiAware");
+  ASSERT_EQ(aware.size(), 1u);
+  EXPECT_EQ(Attribute(aware.front(), "xmlns"), "http://schemas.microsoft.com/SMI/2005/WindowsSettings");
+  EXPECT_EQ(ElementText(manifest, "dpiAware"), "true/pm");
 }
 
 TEST_F(E2e_AboutDialog, TheProgramFilesIconIsOne32By32ImageIn256Colours) {

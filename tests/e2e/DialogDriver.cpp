@@ -164,9 +164,14 @@ void ChooseFolder(HWND browser, const std::string& path) {
 
 Picture ScreenArea(const RECT& area) { return Crop(CaptureScreen(), area.left, area.top, area.right, area.bottom); }
 
-void SaveDocumentationPicture(const std::string& name, HWND window) {
+bool DocumentationPicturesWanted() {
   const char* folder = std::getenv("TAPESTRA_E2E_PICTURES");
-  if (!folder || !*folder) return;
+  return folder && *folder;
+}
+
+void SaveDocumentationPicture(const std::string& name, HWND window) {
+  if (!DocumentationPicturesWanted()) return;
+  const char* folder = std::getenv("TAPESTRA_E2E_PICTURES");
   constexpr int kMargin = 16;
   RECT area{};
   ::GetWindowRect(window, &area);

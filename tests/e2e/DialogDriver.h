@@ -71,6 +71,8 @@ Picture ScreenArea(const RECT& area);
 // With TAPESTRA_E2E_PICTURES naming a folder, the window and a margin around
 // it are saved there as `name`.bmp, for the documentation.
 void SaveDocumentationPicture(const std::string& name, HWND window);
+// Whether TAPESTRA_E2E_PICTURES asks for those pictures.
+bool DocumentationPicturesWanted();
 
 // Memory in the process of a window, for messages that carry a pointer the
 // window fills or reads; freed with the object.

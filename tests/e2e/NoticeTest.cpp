@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -385,7 +386,7 @@ TEST_F(E2e_Notice, ASecondCaptureWhileShownShowsTheNewPictureForThreeMoreTicks) 
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectExit(app));
 }
 
-TEST(E2e_NoticeIcon, TheExecutableHoldsTheFormsIconOf16By16PixelsIn256Colours) {
+TEST(E2e_NoticeIcon, TheExecutableHoldsTheFormsIconOf16By16PixelsIn256ColoursAndOfEachLargerTraySize) {
   const std::string exe = BuiltExecutable();
   struct Library {
     HMODULE module;
@@ -395,21 +396,37 @@ TEST(E2e_NoticeIcon, TheExecutableHoldsTheFormsIconOf16By16PixelsIn256Colours) {
   } library{::LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)};
   ASSERT_NE(library.module, nullptr) << "cannot read the resources of " << exe;
 
-  // The icon group 100: one image, 16 by 16, 8 bits per pixel (a colour count of 0: 256).
+  // The icon group 100: a 6-byte head with the count, then 14 bytes an image.
   const auto group = ResourceBytes(library.module, RT_GROUP_ICON, MAKEINTRESOURCEA(100));
-  ASSERT_EQ(group.size(), 6u + 14u) << "one entry in the icon group";
-  EXPECT_EQ(Little(group, 4, 2), 1u);
-  EXPECT_EQ(group[6], 16) << "width";
-  EXPECT_EQ(group[7], 16) << "height";
-  EXPECT_EQ(group[8], 0) << "colour count";
-  EXPECT_EQ(Little(group, 12, 2), 8u) << "bits per pixel";
-  const auto image = ResourceBytes(library.module, RT_ICON,
-                                   MAKEINTRESOURCEA(Little(group, 18, 2)));
-  ASSERT_GE(image.size(), 40u + 4u * 256u + 16u * 16u + 4u * 16u) << "header, palette, colours and mask";
-  EXPECT_EQ(Little(image, 4, 4), 16u) << "width";
-  EXPECT_EQ(Little(image, 8, 4), 32u) << "twice the height: colours and mask";
-  EXPECT_EQ(Little(image, 14, 2), 8u) << "bits per pixel";
-  EXPECT_EQ(Little(image, 32, 4), 256u) << "colours in the palette";
+  ASSERT_GE(group.size(), 6u);
+  const unsigned count = Little(group, 4, 2);
+  ASSERT_EQ(group.size(), 6u + 14u * count) << count << " entries in the icon group";
+  std::set<unsigned> sizes;
+  bool small256 = false;
+  for (unsigned i = 0; i < count; ++i) {
+    const std::size_t entry = 6 + 14 * i;
+    const unsigned width = group[entry];
+    const unsigned height = group[entry + 1];
+    const unsigned bits = Little(group, entry + 6, 2);
+    SCOPED_TRACE(std::to_string(width) + " by " + std::to_string(height) + ", " + std::to_string(bits) + " bits");
+    EXPECT_EQ(width, height) << "square";
+    // The image itself says what its entry says.
+    const auto image = ResourceBytes(library.module, RT_ICON, MAKEINTRESOURCEA(Little(group, entry + 12, 2)));
+    ASSERT_GE(image.size(), 40u);
+    EXPECT_EQ(Little(image, 4, 4), width);
+    EXPECT_EQ(Little(image, 8, 4), 2 * height) << "twice the height: colours and mask";
+    EXPECT_EQ(Little(image, 14, 2), bits);
+    sizes.insert(width);
+    if (width == 16 && height == 16 && bits == 8) {
+      small256 = true;
+      EXPECT_EQ(group[entry + 2], 0) << "a colour count of 0: 256";
+      EXPECT_EQ(Little(image, 32, 4), 256u) << "colours in the palette";
+      EXPECT_GE(image.size(), 40u + 4u * 256u + 16u * 16u + 4u * 16u) << "header, palette, colours and mask";
+    }
+  }
+  EXPECT_TRUE(small256) << "no 16 by 16 image in 256 colours";
+  // What the notification area asks for at 100 % to 300 %.
+  for (unsigned size : {16u, 20u, 24u, 32u, 40u, 48u}) EXPECT_EQ(sizes.count(size), 1u) << size << " pixels";
 }
 
 TEST_F(E2e_Notice, At144DotsPerInchTheNoticeIsScaledAndKeepsItsPhysicalSize) {

@@ -95,6 +95,21 @@ class E2e_Tray : public TrayAppFixture {
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(menu); }, kShowTimeout)) << "the menu stays open";
   }
 
+  // The access key of the menu entry that opens a dialog (its class).
+  static char EntryOf(const std::string& dialog) { return dialog == "TfrmVersion" ? 'v' : 'p'; }
+
+  // Opens a dialog from its menu entry; null when it does not show.
+  HWND OpenDialog(const std::string& dialog) {
+    Choose(EntryOf(dialog));
+    return WaitForVisibleWindow(app_->Id(), dialog.c_str(), kShowTimeout);
+  }
+
+  // Closes an open dialog as its close box does and waits for it to hide.
+  static void CloseDialog(HWND open) {
+    ::PostMessageA(open, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(open); }, kShowTimeout));
+  }
+
   void ExpectOrderlyExit() {
     const auto code = app_->WaitForExit(kExitTimeout);
     ASSERT_TRUE(code.has_value()) << "Tapestra still runs";
@@ -211,21 +226,35 @@ TEST_F(E2e_Tray, ExitWhileADialogIsOpenEndsItUnconfirmed) {
   }
 }
 
+TEST_F(E2e_Tray, EachDialogIsMadeWhenTheMenuFirstOpensItAndKeptFromThenOn) {
+  // Their controls would bring in the common controls, which a program whose
+  // dialogs stay closed does not carry.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_TRUE(app_->Windows("TfrmOption").empty()) << "the options dialog exists before it was opened";
+  EXPECT_TRUE(app_->Windows("TfrmVersion").empty()) << "the About box exists before it was opened";
+  for (const char* dialog : {"TfrmVersion", "TfrmOption"}) {
+    SCOPED_TRACE(dialog);
+    HWND open = OpenDialog(dialog);
+    ASSERT_NE(open, nullptr);
+    ASSERT_NO_FATAL_FAILURE(CloseDialog(open));
+    EXPECT_EQ(OpenDialog(dialog), open) << "a second dialog";
+    EXPECT_EQ(app_->Windows(dialog).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(CloseDialog(open));
+  }
+}
+
 TEST_F(E2e_Tray, ChoosingAnOpenDialogAgainBringsItToTheFront) {
   ASSERT_NO_FATAL_FAILURE(Start());
   for (const char* dialog : {"TfrmVersion", "TfrmOption"}) {
     SCOPED_TRACE(dialog);
-    const char key = std::string(dialog) == "TfrmVersion" ? 'v' : 'p';
-    ASSERT_NO_FATAL_FAILURE(Choose(key));
-    HWND open = WaitForVisibleWindow(app_->Id(), dialog, kShowTimeout);
+    HWND open = OpenDialog(dialog);
     ASSERT_NE(open, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Choose(key));
+    ASSERT_NO_FATAL_FAILURE(Choose(EntryOf(dialog)));
     ::Sleep(kNothingHappens);
     EXPECT_TRUE(VisibleMessageBoxes(app_->Id()).empty()) << "choosing it again raised an error";
     EXPECT_TRUE(::IsWindowVisible(open));
     EXPECT_EQ(::GetForegroundWindow(), open);
-    ::PostMessageA(open, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(open); }, kShowTimeout));
+    ASSERT_NO_FATAL_FAILURE(CloseDialog(open));
   }
 }
 

@@ -2,15 +2,17 @@
 """scripts/run.sh as a developer uses it: started in a terminal, a bitmap copied
 to the browser's file and a JPEG to Windows' copy of the desktop background that
 it prints, both archived, then ended with Ctrl-C typed into that terminal, or
-with SIGTERM sent to the script. Either way Tapestra must end the orderly way
-and write all six keys of its settings, and the script must say so only when it
-happened.
+with SIGTERM sent to the script, or with Ctrl-C while its output goes through
+tee ("scripts/run.sh 2>&1 | tee run.log"), which the Ctrl-C ends as well, so the
+script's output is a pipe without a reader. Every way Tapestra must end the
+orderly way and write all six keys of its settings, and the script must say so
+(through the terminal when its output is gone) only when it happened.
 
 Each case runs the script under a pseudo-terminal of its own (the script is the
 terminal's foreground process group, as in a shell) on a scratch run folder
 given through TAPESTRA_RUN_DIR, so a developer's build/run is left alone.
 
-    tests/scripts/run_script_test.py [ctrl-c|sigterm ...]   (none: both)
+    tests/scripts/run_script_test.py [ctrl-c|sigterm|ctrl-c-tee ...]   (none: all)
 """
 import contextlib
 import os
@@ -218,6 +220,9 @@ def read_settings(path):
     return settings
 
 
+CASES = ("ctrl-c", "sigterm", "ctrl-c-tee")
+
+
 def run_case(how, scratch):
     run_dir = os.path.join(scratch, "run")
     env = dict(os.environ)
@@ -225,7 +230,14 @@ def run_case(how, scratch):
     # A private display, as on a machine with no X server.
     env.pop("DISPLAY", None)
     env["TERM"] = "dumb"
-    terminal = Terminal(["bash", "scripts/run.sh"], env)
+    tee_log = os.path.join(scratch, "run.log")
+    if how == "ctrl-c-tee":
+        # One process group, as a shell without job control runs a pipeline: the
+        # Ctrl-C reaches the script and tee alike.
+        argv = ["bash", "-c", 'bash scripts/run.sh 2>&1 | tee "$1"', "run.sh", tee_log]
+    else:
+        argv = ["bash", "scripts/run.sh"]
+    terminal = Terminal(argv, env)
     try:
         watched = terminal.wait_for(r"Watched file:\s+(.+?\.bmp)\r?\n", START_TIMEOUT).group(1)
         desktop = terminal.wait_for(r"Desktop copy:\s+(.+?)\r?\n", 10).group(1)
@@ -240,10 +252,10 @@ def run_case(how, scratch):
         # The notice is up now; give the watchers a moment to settle after their captures.
         terminal.pump(2)
 
-        if how == "ctrl-c":
-            terminal.type_ctrl_c()
-        else:
+        if how == "sigterm":
             os.kill(terminal.pid, signal.SIGTERM)
+        else:
+            terminal.type_ctrl_c()
         code = terminal.finish(END_TIMEOUT)
     except BaseException:
         terminal.stop()
@@ -259,7 +271,13 @@ def run_case(how, scratch):
         problems.append(f"option.ini says FileExists={settings.get('FileExists')} after a capture")
     if "Tapestra ended; settings written to" not in terminal.text():
         problems.append("the script did not report Tapestra ended and its settings written")
-    if code != 0:
+    if how == "ctrl-c-tee":
+        # The pipeline's status is tee's, which the Ctrl-C ended; what tee kept
+        # is what the script printed until then.
+        with open(tee_log, encoding="utf-8", errors="replace") as log:
+            if "Ctrl-C ends Tapestra" not in log.read():
+                problems.append("tee did not get the script's output")
+    elif code != 0:
         problems.append(f"the script exited with {code}")
     if problems:
         sys.stderr.write(terminal.text())
@@ -267,10 +285,10 @@ def run_case(how, scratch):
 
 
 def main():
-    cases = sys.argv[1:] or ["ctrl-c", "sigterm"]
+    cases = sys.argv[1:] or list(CASES)
     failed = 0
     for how in cases:
-        if how not in ("ctrl-c", "sigterm"):
+        if how not in CASES:
             print(f"run_script_test: no case called {how}", file=sys.stderr)
             return 2
         scratch = tempfile.mkdtemp(prefix="run-script-", dir=os.path.join(ROOT, "build"))

@@ -69,6 +69,13 @@ struct BitmapHandleTraits {
 };
 using BitmapHandle = UniqueHandle<BitmapHandleTraits>;
 
+struct FontHandleTraits {
+  using Type = HFONT;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type h) { ::DeleteObject(h); }
+};
+using FontHandle = UniqueHandle<FontHandleTraits>;
+
 struct MemoryDcTraits {
   using Type = HDC;
   static Type Invalid() { return nullptr; }

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "classlib/Control.h"
+#include "classlib/Form.h"
 #include "classlib/Handle.h"
+#include "support/Layout.h"
 
 namespace wintest {
 
@@ -30,12 +32,14 @@ inline std::string Design(int left, int top, int width, int height) {
 }
 
 // Where a child window lies in its parent's client area.
-inline std::string PlaceOf(HWND child) {
+inline RECT PlaceRect(HWND child) {
   RECT box;
   ::GetWindowRect(child, &box);
   ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&box), 2);
-  return Text(box);
+  return box;
 }
+
+inline std::string PlaceOf(HWND child) { return Text(PlaceRect(child)); }
 
 inline std::string PlaceOf(const TWinControl& control) { return PlaceOf(control.Handle()); }
 inline std::string PlaceOf(const TGraphicControl& control) { return Text(control.BoundsRect()); }
@@ -70,6 +74,31 @@ inline LONG FontWeight(HFONT font) {
   LOGFONTA description{};
   ::GetObjectA(font, sizeof description, &description);
   return description.lfWeight;
+}
+
+// What the system sends a form that it moved to a monitor of another resolution
+// (WM_DPICHANGED): the new dots per inch and a suggested window rectangle, here
+// one at `corner` of an arbitrary size.
+inline void MoveToDpi(const TForm& form, int dpi, POINT corner) {
+  RECT suggested{corner.x, corner.y, corner.x + 50, corner.y + 50};
+  ::SendMessageA(form.Handle(), 0x02E0, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// A part of a form's layout, for testsupport::LayoutFaults.
+inline testsupport::LayoutPart Part(const char* name, const char* parent, const TWinControl& control,
+                                    const RECT& design) {
+  return testsupport::LayoutPart{name, parent, PlaceRect(control.Handle()), design};
+}
+inline testsupport::LayoutPart Part(const char* name, const char* parent, const TGraphicControl& control,
+                                    const RECT& design, bool sizedToText = false) {
+  return testsupport::LayoutPart{name, parent, control.BoundsRect(), design, sizedToText};
+}
+
+// A window holding parts, with its client area in design pixels.
+inline testsupport::LayoutParent Holder(const char* name, HWND window, const RECT& design) {
+  RECT client;
+  ::GetClientRect(window, &client);
+  return testsupport::LayoutParent{name, client, design};
 }
 
 }  // namespace wintest

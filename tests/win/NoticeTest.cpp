@@ -13,6 +13,7 @@
 #include "capture/PublicFunctions.h"
 #include "support/Colours.h"
 #include "support/Files.h"
+#include "support/Layout.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -28,6 +29,20 @@ class ColouredNotice : public TNotice {
     FGrEnd = bottom;
   }
 };
+
+// Where a shown notice lies at 96 dots per inch: its outer box 150 by 160, 151
+// and 161 pixels in from the work area's right and bottom edges.
+std::string ShownPlace() {
+  RECT work;
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  return Design(work.right - 151, work.bottom - 161, 150, 160);
+}
+
+std::string OuterPlace(const TNotice& notice) {
+  RECT outer;
+  ::GetWindowRect(notice.Handle(), &outer);
+  return wintest::Text(outer);
+}
 
 TEST(NoticeTest, WindowIsTheDesignedDialogFrame) {
   TNotice notice(wintest::FormOwner());
@@ -74,11 +89,7 @@ TEST(NoticeTest, ContentsLieWhereTheDesignPutsThem) {
 TEST(NoticeTest, ShowingPlacesItAtTheBottomRightOfTheWorkAreaOnTopAndTheContentsFollow) {
   TNotice notice(wintest::FormOwner());
   notice.ShowNotice();
-  RECT work;
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  RECT outer;
-  ::GetWindowRect(notice.Handle(), &outer);
-  EXPECT_EQ(wintest::Text(outer), Design(work.right - 151, work.bottom - 161, 150, 160));
+  EXPECT_EQ(OuterPlace(notice), ShownPlace());
   EXPECT_TRUE(notice.Visible());
   EXPECT_TRUE(wintest::HasExStyle(notice.Handle(), WS_EX_TOPMOST));
 
@@ -94,6 +105,48 @@ TEST(NoticeTest, ShowingPlacesItAtTheBottomRightOfTheWorkAreaOnTopAndTheContents
   // The label and the image keep their designed places.
   EXPECT_EQ(PlaceOf(notice.lblFileName), Design(0, 104, 138, 17));
   EXPECT_EQ(PlaceOf(notice.imgPreview), Design(8, 8, 123, 91));
+}
+
+TEST(NoticeTest, AtEachScaleTheContentsAreTheDesignScaledAndTheStripKeepsItsScaledHeight) {
+  using testsupport::ScaledLength;
+  using testsupport::ScaledRect;
+  TNotice notice(wintest::FormOwner());
+  for (int dpi : {144, 192}) {
+    SCOPED_TRACE(dpi);
+    wintest::MoveToDpi(notice, dpi, POINT{10, 10});
+    EXPECT_EQ(wintest::ClientSize(notice.Handle()),
+              std::to_string(ScaledLength(142, dpi)) + "x" + std::to_string(ScaledLength(151, dpi)));
+    RECT client;
+    ::GetClientRect(notice.Handle(), &client);
+    EXPECT_EQ(PlaceOf(notice.pnlBase), wintest::Text(client));
+    RECT inner;
+    ::GetClientRect(notice.pnlBase.Handle(), &inner);
+    const int strip = ScaledLength(25, dpi);
+    EXPECT_EQ(PlaceOf(notice.pnlMessage), Design(0, inner.bottom - strip, inner.right, strip));
+    EXPECT_EQ(PlaceOf(notice.pbxBase), Design(0, 0, inner.right, inner.bottom - strip));
+    EXPECT_EQ(PlaceOf(notice.imgPreview), wintest::Text(ScaledRect(testsupport::DesignBox(8, 8, 123, 91), dpi)));
+    EXPECT_EQ(PlaceOf(notice.lblFileName), wintest::Text(ScaledRect(testsupport::DesignBox(0, 104, 138, 17), dpi)));
+    EXPECT_EQ(PlaceOf(notice.lblPlaceholder), wintest::Text(ScaledRect(testsupport::DesignBox(8, 46, 123, 17), dpi)));
+    EXPECT_EQ(wintest::FontHeight(notice.pnlMessage.Font()), -ScaledLength(12, dpi));
+    EXPECT_EQ(wintest::FontHeight(notice.lblFileName.Font()), -ScaledLength(12, dpi));
+    EXPECT_EQ(wintest::FontWeight(notice.lblFileName.Font()), FW_BOLD);
+    const SIZE name = testsupport::TextExtent(notice.lblFileName.Font(), "02041601.bmp");
+    EXPECT_LE(name.cx, notice.lblFileName.ClientWidth());
+    EXPECT_LE(name.cy, notice.lblFileName.ClientHeight());
+  }
+}
+
+TEST(NoticeTest, ShownItIsLaidOutForTheMonitorOfItsWorkAreaWhateverItWasBefore) {
+  TNotice notice(wintest::FormOwner());
+  // Last laid out for a monitor at 200 %.
+  wintest::MoveToDpi(notice, 192, POINT{0, 0});
+  ASSERT_EQ(PlaceOf(notice.imgPreview), Design(16, 16, 246, 182));
+  notice.ShowNotice();
+  // The work area's monitor here is at 96: the notice as designed.
+  EXPECT_EQ(OuterPlace(notice), ShownPlace());
+  EXPECT_EQ(PlaceOf(notice.imgPreview), Design(8, 8, 123, 91));
+  EXPECT_EQ(PlaceOf(notice.lblFileName), Design(0, 104, 138, 17));
+  EXPECT_EQ(wintest::FontHeight(notice.pnlMessage.Font()), -12);
 }
 
 TEST(NoticeTest, ThePaintBoxDrawsTheGradientFromTopToBottomColour) {

@@ -13,6 +13,7 @@
 
 #include "FormLayout.h"
 #include "TickScript.h"
+#include "support/Layout.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -28,6 +29,11 @@ using wintest::SelectFolder;
 using wintest::ShowModalScripted;
 using wintest::Step;
 using wintest::WaitForDialog;
+using testsupport::DesignBox;
+using testsupport::ScaledLength;
+
+// The resolutions of monitors at 100 %, 150 % and 200 %.
+const int kResolutions[] = {96, 144, 192};
 
 // The colour chooser's boxes for red, green and blue.
 const int kRedBox = 706;
@@ -121,7 +127,6 @@ TEST_F(OptionFormTest, ControlsLieInTheirParentsWhereTheDesignPutsThem) {
   auto parentOf = [](const TWinControl& control) { return ::GetParent(control.Handle()); };
   const Case cases[] = {
       {"pageOption", parentOf(form_.pageOption), form, PlaceOf(form_.pageOption), Design(8, 8, 201, 161)},
-      {"Label1", page1, page1, PlaceOf(form_.Label1), Design(8, 16, 91, 12)},
       {"edtSaveDir", parentOf(form_.edtSaveDir), page1, PlaceOf(form_.edtSaveDir), Design(8, 32, 137, 24)},
       {"Button1", parentOf(form_.Button1), page1, PlaceOf(form_.Button1), Design(152, 32, 33, 25)},
       {"pnlGrStart", parentOf(form_.pnlGrStart), page2, PlaceOf(form_.pnlGrStart), Design(16, 16, 33, 33)},
@@ -147,6 +152,82 @@ TEST_F(OptionFormTest, ControlsLieInTheirParentsWhereTheDesignPutsThem) {
   }
   // The preview fills the client area of its sunken frame.
   EXPECT_EQ(wintest::ClientSize(form_.Panel4.Handle()), "101x101");
+  // The folder's label starts at its designed place and is as large as its text,
+  // which the designed 91 by 12 pixels cut where the font is wider or taller.
+  const SIZE text = testsupport::TextExtent(form_.Label1.Font(), form_.Label1.Caption());
+  EXPECT_EQ(PlaceOf(form_.Label1), Design(8, 16, text.cx, text.cy));
+}
+
+// Every part of the dialog with its parent and its design, for the layout checks.
+std::vector<testsupport::LayoutPart> DialogParts(const TfrmOption& form) {
+  using wintest::Part;
+  return {
+      Part("pageOption", "form", form.pageOption, DesignBox(8, 8, 201, 161)),
+      Part("Label1", "TabSheet1", form.Label1, DesignBox(8, 16, 91, 12), true),
+      Part("edtSaveDir", "TabSheet1", form.edtSaveDir, DesignBox(8, 32, 137, 24)),
+      Part("Button1", "TabSheet1", form.Button1, DesignBox(152, 32, 33, 25)),
+      Part("pnlGrStart", "TabSheet2", form.pnlGrStart, DesignBox(16, 16, 33, 33)),
+      Part("Panel2", "TabSheet2", form.Panel2, DesignBox(16, 48, 33, 41)),
+      Part("pnlGrEnd", "TabSheet2", form.pnlGrEnd, DesignBox(16, 88, 33, 33)),
+      Part("Panel4", "TabSheet2", form.Panel4, DesignBox(72, 16, 105, 105)),
+      Part("pbPreview", "Panel4", form.pbPreview, DesignBox(0, 0, 101, 101)),
+      Part("chkWatchIE", "TabSheet3", form.chkWatchIE, DesignBox(8, 16, 177, 17)),
+      Part("chkWatchWindows", "TabSheet3", form.chkWatchWindows, DesignBox(8, 36, 177, 30)),
+      Part("chkWatchFirefox", "TabSheet3", form.chkWatchFirefox, DesignBox(8, 69, 177, 17)),
+      Part("chkRunAtSignIn", "TabSheet3", form.chkRunAtSignIn, DesignBox(8, 96, 177, 30)),
+      Part("Bevel1", "form", form.Bevel1, DesignBox(0, 176, 217, 9)),
+      Part("btnOK", "form", form.btnOK, DesignBox(112, 184, 97, 25)),
+      Part("btnCancel", "form", form.btnCancel, DesignBox(7, 184, 97, 25)),
+  };
+}
+
+// The windows that hold the parts. A page covers what the tabs leave of the page
+// control at any resolution; in design pixels, that area is taken back to 96.
+std::vector<testsupport::LayoutParent> DialogHolders(const TfrmOption& form, int dpi) {
+  auto page = [dpi](const char* name, const TTabSheet& sheet) {
+    RECT client;
+    ::GetClientRect(sheet.Handle(), &client);
+    return testsupport::LayoutParent{name, client,
+                                     RECT{0, 0, ::MulDiv(client.right, 96, dpi), ::MulDiv(client.bottom, 96, dpi)}};
+  };
+  return {wintest::Holder("form", form.Handle(), DesignBox(0, 0, 216, 214)), page("TabSheet1", form.TabSheet1),
+          page("TabSheet2", form.TabSheet2), page("TabSheet3", form.TabSheet3),
+          wintest::Holder("Panel4", form.Panel4.Handle(), DesignBox(0, 0, 101, 101))};
+}
+
+TEST_F(OptionFormTest, MovedToAMonitorOfAnotherScaleItIsLaidOutAgainForIt) {
+  // The tab strip is made at the first showing; its pages follow it from then on.
+  ShowModalScripted(form_, {ClickCancel()});
+  const HWND window = form_.Handle();
+  // Back to 96 last: the design again, exactly.
+  for (int dpi : {144, 192, 96}) {
+    SCOPED_TRACE(dpi);
+    // Asked before the move, the form gives a size for the new resolution:
+    // its client area scaled, and a frame.
+    SIZE asked{};
+    EXPECT_TRUE(::SendMessageA(window, 0x02E4, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&asked)));
+    EXPECT_GT(asked.cx, ScaledLength(216, dpi));
+    EXPECT_GT(asked.cy, ScaledLength(214, dpi));
+    wintest::MoveToDpi(form_, dpi, POINT{dpi, dpi / 2});
+    EXPECT_EQ(wintest::ScreenCorner(window), std::to_string(dpi) + "," + std::to_string(dpi / 2))
+        << "at the system's suggested place";
+    EXPECT_EQ(wintest::ClientSize(window),
+              std::to_string(ScaledLength(216, dpi)) + "x" + std::to_string(ScaledLength(214, dpi)));
+    EXPECT_EQ(wintest::FontHeight(form_.Font()), -ScaledLength(12, dpi));
+    EXPECT_EQ(wintest::FontHeight(form_.edtSaveDir.Font()), -ScaledLength(16, dpi));
+    EXPECT_EQ(wintest::FontHeight(form_.Label1.Font()), -ScaledLength(12, dpi));
+
+    const auto faults = testsupport::LayoutFaults(DialogParts(form_), DialogHolders(form_, dpi), dpi);
+    EXPECT_TRUE(faults.empty()) << testsupport::Listed(faults);
+    // The pages cover the strip's display area for the new tab height.
+    RECT display;
+    ::GetClientRect(form_.pageOption.Handle(), &display);
+    ::SendMessageA(form_.pageOption.Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    for (const TTabSheet* page : {&form_.TabSheet1, &form_.TabSheet2, &form_.TabSheet3}) {
+      EXPECT_EQ(PlaceOf(*page), wintest::Text(display));
+    }
+  }
+  EXPECT_EQ(wintest::ClientSize(window), "216x214");
 }
 
 BOOL CALLBACK CollectTabStrip(HWND window, LPARAM found) {
@@ -284,23 +365,47 @@ TEST_F(OptionFormTest, WatchPageHasACheckBoxPerSourceAndOneForSignInInTabOrder) 
   EXPECT_EQ(::GetWindow(form_.pageOption.Handle(), GW_HWNDNEXT), form_.btnOK.Handle());
 }
 
-TEST_F(OptionFormTest, WatchPageCaptionsFitTheirBoxes) {
-  const int box = ::GetSystemMetrics(SM_CXMENUCHECK);
-  WindowDcScope screen(nullptr);
-  const SelectObjectScope font(screen.Dc(), form_.Font());
-  for (const TCheckBox* check : WatchPageBoxes(form_)) {
-    const std::string caption = check->Caption();
-    const int room = check->ClientWidth() - box - 4;
-    RECT text{0, 0, room, 0};
-    ::DrawTextA(screen.Dc(), caption.c_str(), static_cast<int>(caption.size()), &text,
-                DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    EXPECT_LE(text.right, room) << caption;
-    EXPECT_LE(text.bottom, check->ClientHeight()) << caption;
-    // A caption that does not wrap must fit on one line.
+TEST_F(OptionFormTest, EveryCaptionFitsItsBoxAtEachScale) {
+  const int checkMark = ::GetSystemMetrics(SM_CXMENUCHECK);
+  for (int dpi : kResolutions) {
+    SCOPED_TRACE(dpi);
+    wintest::MoveToDpi(form_, dpi, POINT{20, 20});
+    // One line, whole, in the label's own box.
+    const SIZE label = testsupport::TextExtent(form_.Label1.Font(), form_.Label1.Caption());
+    EXPECT_LE(label.cx, form_.Label1.ClientWidth()) << form_.Label1.Caption();
+    EXPECT_LE(label.cy, form_.Label1.ClientHeight()) << form_.Label1.Caption();
+    // A button's caption inside its edges.
+    for (const TButton* button : {&form_.Button1, &form_.btnOK, &form_.btnCancel}) {
+      const SIZE text = testsupport::TextExtent(button->Font(), button->Caption());
+      EXPECT_LE(text.cx + ScaledLength(6, dpi), button->ClientWidth()) << button->Caption();
+      EXPECT_LE(text.cy + ScaledLength(6, dpi), button->ClientHeight()) << button->Caption();
+    }
+    // The folder's line inside the edit box's sunken edge.
+    const WindowDcScope screen(nullptr);
+    TEXTMETRICA folderMetrics{};
+    {
+      const SelectObjectScope font(screen.Dc(), form_.edtSaveDir.Font());
+      ::GetTextMetricsA(screen.Dc(), &folderMetrics);
+    }
+    RECT inside;
+    ::GetClientRect(form_.edtSaveDir.Handle(), &inside);
+    EXPECT_LE(folderMetrics.tmHeight, inside.bottom);
+    // A check box's caption beside its box: on one line, or on as many as the box
+    // is designed to take where it may wrap.
+    const SelectObjectScope font(screen.Dc(), form_.Font());
     TEXTMETRICA metrics{};
     ::GetTextMetricsA(screen.Dc(), &metrics);
-    if (!wintest::HasStyle(check->Handle(), BS_MULTILINE)) {
-      EXPECT_LE(text.bottom, metrics.tmHeight) << caption;
+    for (const TCheckBox* check : WatchPageBoxes(form_)) {
+      const std::string caption = check->Caption();
+      const int room = check->ClientWidth() - ScaledLength(checkMark + 4, dpi);
+      RECT text{0, 0, room, 0};
+      ::DrawTextA(screen.Dc(), caption.c_str(), static_cast<int>(caption.size()), &text,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      EXPECT_LE(text.right, room) << caption;
+      EXPECT_LE(text.bottom, check->ClientHeight()) << caption;
+      if (!wintest::HasStyle(check->Handle(), BS_MULTILINE)) {
+        EXPECT_LE(text.bottom, metrics.tmHeight) << caption << " wraps";
+      }
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "FormLayout.h"
 #include "classlib/Handle.h"
 #include "TickScript.h"
+#include "support/Layout.h"
 
 namespace {
 
@@ -50,17 +51,55 @@ TEST_F(VersionFormTest, ControlsLieWhereTheDesignPutsThem) {
   for (const Case& c : cases) EXPECT_EQ(c.place, c.designed) << c.name;
 
   // The version label starts at its designed place and is as large as its text
-  // in its own font (53 by 16 with the designed font, which the system may replace).
-  MemoryDc measure(::CreateCompatibleDC(nullptr));
-  SelectObjectScope selected(measure.get(), GetDesignFont("ＭＳ Ｐゴシック", 16, FontWeight::Bold));
-  SIZE text{};
-  ::GetTextExtentPoint32A(measure.get(), "Ver.1.3", 7, &text);
+  // in its own font, bold with a character height of 16 pixels (53 by 16 with the
+  // designed font, which the system may replace).
+  EXPECT_EQ(wintest::FontHeight(form.Label1.Font()), -16);
+  EXPECT_EQ(wintest::FontWeight(form.Label1.Font()), FW_BOLD);
+  const SIZE text = testsupport::TextExtent(form.Label1.Font(), "Ver.1.3");
   EXPECT_EQ(PlaceOf(form.Label1), Design(80, 56, text.cx, text.cy));
   EXPECT_GE(text.cx, 40);
 
   // The sunken frame leaves exactly the picture's size inside the panel.
   EXPECT_TRUE(wintest::HasExStyle(form.Panel1.Handle(), WS_EX_CLIENTEDGE));
   EXPECT_EQ(wintest::ClientSize(form.Panel1.Handle()), "200x41");
+}
+
+TEST_F(VersionFormTest, MovedToAMonitorOfAnotherScaleItIsLaidOutAgainAndEveryTextFits) {
+  using testsupport::DesignBox;
+  using testsupport::ScaledLength;
+  using wintest::Part;
+  TfrmVersion form(wintest::FormOwner());
+  for (int dpi : {144, 192, 96}) {
+    SCOPED_TRACE(dpi);
+    wintest::MoveToDpi(form, dpi, POINT{30, 40});
+    EXPECT_EQ(wintest::ScreenCorner(form.Handle()), "30,40");
+    EXPECT_EQ(wintest::ClientSize(form.Handle()),
+              std::to_string(ScaledLength(220, dpi)) + "x" + std::to_string(ScaledLength(136, dpi)));
+    // The copyright line spans the window by design: it starts left of the client area.
+    const std::vector<testsupport::LayoutPart> parts = {
+        Part("Panel1", "form", form.Panel1, DesignBox(8, 8, 204, 45)),
+        Part("Image1", "Panel1", form.Image1, DesignBox(0, 0, 200, 41)),
+        Part("Label1", "form", form.Label1, DesignBox(80, 56, 53, 16), true),
+        Part("Label2", "form", form.Label2, DesignBox(-1, 80, 226, 16)),
+        Part("Button1", "form", form.Button1, DesignBox(48, 104, 121, 25)),
+    };
+    const std::vector<testsupport::LayoutParent> holders = {
+        wintest::Holder("form", form.Handle(), DesignBox(0, 0, 220, 136)),
+        wintest::Holder("Panel1", form.Panel1.Handle(), DesignBox(0, 0, 200, 41)),
+    };
+    const auto faults = testsupport::LayoutFaults(parts, holders, dpi);
+    EXPECT_TRUE(faults.empty()) << testsupport::Listed(faults);
+
+    EXPECT_EQ(wintest::FontHeight(form.Label1.Font()), -ScaledLength(16, dpi));
+    for (const TLabel* label : {&form.Label1, &form.Label2}) {
+      const SIZE text = testsupport::TextExtent(label->Font(), label->Caption());
+      EXPECT_LE(text.cx, label->ClientWidth()) << label->Caption();
+      EXPECT_LE(text.cy, label->ClientHeight()) << label->Caption();
+    }
+    const SIZE close = testsupport::TextExtent(form.Button1.Font(), form.Button1.Caption());
+    EXPECT_LE(close.cx + ScaledLength(6, dpi), form.Button1.ClientWidth());
+    EXPECT_LE(close.cy + ScaledLength(6, dpi), form.Button1.ClientHeight());
+  }
 }
 
 TEST_F(VersionFormTest, TextsAndTheDefaultButton) {
