@@ -15,6 +15,8 @@
 #include <string>
 
 #include "app/Notice.h"
+#include "capture/CaptureHistory.h"
+#include "capture/FailedCaptures.h"
 #include "capture/FirefoxWall.h"
 #include "capture/IEWall.h"
 #include "capture/WindowsWall.h"
@@ -91,6 +93,10 @@ class TfrmMain : public TNotice {
   std::unique_ptr<TIEWall> FWall;
   std::unique_ptr<TWindowsWall> FWindowsWall;
   std::unique_ptr<TFirefoxWall> FFirefoxWall;
+  // history.txt, read once a run and added to by every capture.
+  std::unique_ptr<CaptureHistory> FHistory;
+  // The browser files whose own capture failed, for Windows' copy to stand in.
+  std::unique_ptr<FailedCaptures> FFailedCaptures;
   std::string FSaveDir;
   std::unique_ptr<TIniFile> FIniFile;
   // FGrStart and FGrEnd, the notice's gradient colours, are fields of TNotice.

@@ -1,6 +1,7 @@
 // The main form's part of the tick for the wallpaper sources: the browser file
 // as it always was, then the pictures of Windows' and Firefox's sources that
-// settled, the original over Windows' copy of it, nothing twice.
+// settled, the original over Windows' copy of it, Windows' copy where the
+// original or the browser file's capture fails, nothing twice.
 #include "app/MainForm.h"
 
 #include <utility>
@@ -36,13 +37,19 @@ void TfrmMain::ShowCapture(const std::string& archived, BitmapHandle preview) {
 
 void TfrmMain::CaptureBrowserFile() {
   if (!FWatchIE || !FWall->IsUpdated()) return;
+  const std::string wallFile = FWall->GetWallFileName();
   BitmapHandle preview;
-  const std::string archived =
-      FWall->SaveWall(SaveFolder(), imgPreview.ClientWidth(), imgPreview.ClientHeight(), preview);
+  std::string archived;
+  try {
+    archived = FWall->SaveWall(SaveFolder(), imgPreview.ClientWidth(), imgPreview.ClientHeight(), preview);
+  } catch (...) {
+    FFailedCaptures->Failed(wallFile);
+    throw;
+  }
+  FFailedCaptures->Captured(wallFile);
   // Entered in the history so that a later picture of the same bytes from
   // another source is known as a duplicate.
-  AppendHistory(GetHistoryFileName(),
-                HistoryEntry{HistoryTimeNow(), archived, FWall->GetWallFileName(), FileSizeOf(archived)});
+  FHistory->Append(HistoryEntry{HistoryTimeNow(), archived, wallFile, FileSizeOf(archived)});
   ShowCapture(archived, std::move(preview));
 }
 
@@ -56,9 +63,8 @@ void TfrmMain::CaptureSettledPictures() {
     for (const std::string& file : FFirefoxWall->SettledFiles()) settled.push_back(SettledPicture{file, "", false});
     for (const std::string& file : FFirefoxWall->WatchedFiles()) browserFiles.push_back(file);
   }
-  const std::vector<std::string> chosen = ChooseArchives(settled, browserFiles, &IsSystemLeadByte);
-  if (chosen.empty()) return;
-  ArchivePictures(chosen, SaveFolder(), GetHistoryFileName(), [this](const std::string& archived) {
-    ShowCapture(archived);
-  });
+  const std::vector<PlannedArchive> plan = ChooseArchives(settled, browserFiles, &IsSystemLeadByte);
+  if (plan.empty()) return;
+  ArchivePictures(plan, SaveFolder(), *FHistory, *FFailedCaptures,
+                  [this](const std::string& archived) { ShowCapture(archived); });
 }

@@ -131,7 +131,8 @@ int RunMemoryChild(const std::string& what, const std::string& folder, const std
   } else if (what == "jpeg") {
     // As the tick does it for the Windows source: archived with the duplicate
     // check (a history with nothing of its size), then previewed from the archive.
-    const std::string archived = ArchivePicture(jpeg, folder, folder + "history.txt");
+    CaptureHistory history(folder + "history.txt", {});
+    const std::string archived = ArchivePicture(jpeg, folder, history).archive;
     if (!LoadWicPreview(archived, kPreviewWidth, kPreviewHeight)) throw std::runtime_error("no preview of " + jpeg);
   } else if (what == "jpeg-copy") {
     if (!::CopyFileA(jpeg.c_str(), (folder + "copy.jpg").c_str(), TRUE)) FailWithLastError("CopyFileA");

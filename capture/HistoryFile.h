@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "capture/History.h"
 
@@ -16,11 +16,8 @@ std::string GetHistoryFileName();
 // The local time now, as a history line gives it.
 std::string HistoryTimeNow();
 
-// The entries of archives of exactly `size` bytes, the newest first; none when
-// the file is missing or cannot be read.
-std::vector<HistoryEntry> EntriesOfSize(const std::string& historyFile, std::uint64_t size);
-
 // Adds the entry's line at the end of the file, which is created when missing; a
 // last line left without its line end (a cut-off file) is ended first, so the
-// two never run together. False when the file cannot be written.
-bool AppendHistory(const std::string& historyFile, const HistoryEntry& entry);
+// two never run together. Returns where in the file the new line starts;
+// nothing when the file cannot be written.
+std::optional<std::uint64_t> AppendHistory(const std::string& historyFile, const HistoryEntry& entry);

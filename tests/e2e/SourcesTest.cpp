@@ -98,11 +98,14 @@ std::vector<std::string> WithoutTime(const std::vector<std::string>& fields) {
   return fields.size() < 4 ? fields : std::vector<std::string>(fields.begin() + 1, fields.begin() + 4);
 }
 
-// Whether the line ends in a checksum: 16 hexadecimal digits.
+// Whether the line holds a checksum: 16 hexadecimal digits after the size.
 bool HasChecksum(const std::vector<std::string>& fields) {
-  return fields.size() == 5 && fields[4].size() == 16 &&
+  return fields.size() >= 5 && fields[4].size() == 16 &&
          fields[4].find_first_not_of("0123456789abcdef") == std::string::npos;
 }
+
+// The source's version that a line ends in: its size and time as it was copied.
+std::string VersionOf(const std::vector<std::string>& fields) { return fields.size() == 6 ? fields[5] : "(none)"; }
 
 // The middles of the notice's preview quadrants (the preview lies at 8,8 to
 // 131,99 of the paint box, which fills the notice's one child window at the
@@ -197,7 +200,8 @@ TEST_F(E2e_Sources, PicturesOfEverySourceAreArchivedAsTheyAreInOneCountAndNoneTw
 
   // Windows' copy, a JPEG with no name of its own.
   const Bytes first = FakeJpeg(1);
-  PutFileInOneStep(copy_, first, NextTime());
+  const FileTime firstTime = NextTime();
+  PutFileInOneStep(copy_, first, firstTime);
   ASSERT_TRUE(Archived(archive_, TodayArchiveName(1, ".jpg"), first, kSettledCaptureTimeout));
   // The browser file next: the day's next number.
   const auto browser = MakeWallpaper(2, NextTime());
@@ -237,8 +241,11 @@ TEST_F(E2e_Sources, PicturesOfEverySourceAreArchivedAsTheyAreInOneCountAndNoneTw
   EXPECT_EQ(WithoutTime(lines[3]), Entry(Archive(4, ".png"), firefoxPng_, fourth.size()));
   for (const auto& line : lines) EXPECT_EQ(line.front().size(), 19u) << "yyyy/mm/dd hh:mm:ss";
   EXPECT_TRUE(HasChecksum(lines[0]) && HasChecksum(lines[2]) && HasChecksum(lines[3]));
-  EXPECT_EQ(lines[1].size(), 4u) << "the browser file's capture keeps no checksum";
+  EXPECT_FALSE(HasChecksum(lines[1])) << "the browser file's capture keeps no checksum";
   EXPECT_NE(lines[0][4], lines[3][4]);
+  // Each with its source's version as it was copied.
+  EXPECT_EQ(VersionOf(lines[0]), SeenValue(first, firstTime));
+  EXPECT_EQ(VersionOf(lines[3]), SeenValue(fourth, fourthTime));
 
   // The version last handled of each file, for the next run: the repeat was
   // handled, and gave nothing.
@@ -352,15 +359,15 @@ TEST_F(E2e_Sources, APictureIsArchivedOnlyOnceItIsWhole) {
   AppProcess app = tapestra_.Start();
   ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
 
-  // Held open for writing across two ticks, with what it held in between
-  // looking whole (a JPEG end marker last).
+  // Held open for writing across two ticks by a writer that shares nothing,
+  // with what it held in between looking whole (a JPEG end marker last).
   const Bytes firstPart = FakeJpeg(21, 300);
   const Bytes rest = FakeJpeg(22, 300);
   Bytes held = firstPart;
   held.insert(held.end(), rest.begin(), rest.end());
   {
-    FileHandle writer(::CreateFileA(copy_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle writer(
+        ::CreateFileA(copy_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(writer) << "cannot create " << copy_;
     ASSERT_TRUE(Append(writer.get(), firstPart));
     ::Sleep(kTwoTicks);
