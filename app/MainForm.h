@@ -58,6 +58,8 @@ class TfrmMain : public TNotice {
   void timMainTimer();
   // The tick's captures: the browser file, then the pictures of the other
   // sources that settled this tick. Each capture is shown as it is made.
+  // The browser file's picture is not archived again when the history's last
+  // capture of the file is of the same version.
   void CaptureBrowserFile();
   void CaptureSettledPictures();
   void ShowCapture(const std::string& archived, BitmapHandle preview = {});

@@ -1,7 +1,8 @@
 // The main form's part of the tick for the wallpaper sources: the browser file
-// as it always was, then the pictures of Windows' and Firefox's sources that
-// settled, the original over Windows' copy of it, Windows' copy where the
-// original or the browser file's capture fails, nothing twice.
+// as it always was (but never its last capture again after a run that ended
+// without writing its settings), then the pictures of Windows' and Firefox's
+// sources that settled, the original over Windows' copy of it, Windows' copy
+// where the original or the browser file's capture fails, nothing twice.
 #include "app/MainForm.h"
 
 #include <utility>
@@ -9,7 +10,9 @@
 #include "capture/ArchiveBatch.h"
 #include "capture/CapturePlan.h"
 #include "capture/HistoryFile.h"
+#include "capture/SettleRule.h"
 #include "classlib/FileSystem.h"
+#include "classlib/FileVersion.h"
 #include "classlib/PathText.h"
 
 namespace {
@@ -38,18 +41,28 @@ void TfrmMain::ShowCapture(const std::string& archived, BitmapHandle preview) {
 void TfrmMain::CaptureBrowserFile() {
   if (!FWatchIE || !FWall->IsUpdated()) return;
   const std::string wallFile = FWall->GetWallFileName();
+  // The watcher's state reaches option.ini only at exit: after a run that
+  // ended without it (killed, crashed, the power gone) the history alone
+  // knows that the picture the file holds was archived.
+  const std::optional<FileVersion> now = ReadFileVersion(wallFile);
+  if (now && IsSeenVersion(FHistory->Index().LastCaptureOf(wallFile), now->size, now->time)) {
+    FFailedCaptures->Captured(wallFile);
+    return;
+  }
   BitmapHandle preview;
+  FileVersion copied;
   std::string archived;
   try {
-    archived = FWall->SaveWall(SaveFolder(), imgPreview.ClientWidth(), imgPreview.ClientHeight(), preview);
+    archived = FWall->SaveWall(SaveFolder(), imgPreview.ClientWidth(), imgPreview.ClientHeight(), preview, copied);
   } catch (...) {
     FFailedCaptures->Failed(wallFile);
     throw;
   }
   FFailedCaptures->Captured(wallFile);
   // Entered in the history so that a later picture of the same bytes from
-  // another source is known as a duplicate.
-  FHistory->Append(HistoryEntry{HistoryTimeNow(), archived, wallFile, FileSizeOf(archived)});
+  // another source is known as a duplicate, and this one as archived.
+  FHistory->Append(HistoryEntry{HistoryTimeNow(), archived, wallFile, FileSizeOf(archived), std::nullopt,
+                                SeenFile{true, copied.size, copied.time}});
   ShowCapture(archived, std::move(preview));
 }
 

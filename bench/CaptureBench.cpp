@@ -48,7 +48,8 @@ void MeasureCapture(const TestPicture& picture, const std::string& watched, int 
 std::string CaptureTick(const TIEWall& wall, const std::string& folder, double* milliseconds) {
   const Stopwatch watch;
   BitmapHandle preview;
-  const std::string archived = wall.SaveWall(folder, kPreviewWidth, kPreviewHeight, preview);
+  FileVersion copied;
+  const std::string archived = wall.SaveWall(folder, kPreviewWidth, kPreviewHeight, preview, copied);
   if (milliseconds) *milliseconds = watch.Milliseconds();
   if (!preview) throw std::runtime_error("no preview of " + archived);
   return archived;

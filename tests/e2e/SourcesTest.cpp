@@ -245,6 +245,7 @@ TEST_F(E2e_Sources, PicturesOfEverySourceAreArchivedAsTheyAreInOneCountAndNoneTw
   EXPECT_NE(lines[0][4], lines[3][4]);
   // Each with its source's version as it was copied.
   EXPECT_EQ(VersionOf(lines[0]), SeenValue(first, firstTime));
+  EXPECT_EQ(VersionOf(lines[1]), SeenValue(browser.bytes, browser.time));
   EXPECT_EQ(VersionOf(lines[3]), SeenValue(fourth, fourthTime));
 
   // The version last handled of each file, for the next run: the repeat was
