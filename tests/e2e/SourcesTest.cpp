@@ -397,6 +397,97 @@ TEST_F(E2e_Sources, APictureIsArchivedOnlyOnceItIsWhole) {
   EXPECT_EQ(HistoryLines(History()).size(), 2u);
 }
 
+// Never in Windows' way: while the copy of a large picture is under way,
+// Windows rewrites its copy in place, or replaces it by renames. It must not
+// fail, and the picture half copied gives no archive: the one archive is the
+// final picture, once it has settled.
+TEST_F(E2e_Sources, WindowsRewritingOrReplacingItsCopyDuringTheCopySucceedsAndOnlyTheFinalPictureIsArchived) {
+  AppProcess app = tapestra_.Start();
+  ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+  // Large enough that the copy lasts for many milliseconds, under the 32-bit
+  // product's emulator too, while the rewriter acts within one of the
+  // archive's appearing.
+  constexpr std::size_t kLarge = 120'000'000;
+  const std::string replacement = ThemesFolder() + "replacement.e2e";
+  const std::string report = tapestra_.Folder() + "rewriter.txt";
+  const char* modes[] = {"rewrite", "rename"};
+  int counter = 0;
+  for (const char* mode : modes) {
+    SCOPED_TRACE(mode);
+    const Bytes final = FakeJpeg(static_cast<std::uint8_t>(31 + counter), 300'000);
+    WriteFileBytes(replacement, final);
+    const std::string archive = Archive(++counter, ".jpg");
+    AppProcess rewriter(TestExecutableFolder() + "tapestra_source_rewriter.exe",
+                        std::string(mode) + " \"" + copy_ + "\" \"" + replacement + "\" \"" + archive + "\" \"" +
+                            report + "\"");
+    PutFileInOneStep(copy_, FakeJpeg(static_cast<std::uint8_t>(41 + counter), kLarge), NextTime());
+    const std::optional<DWORD> code = rewriter.WaitForExit(kSettledCaptureTimeout + 30000);
+    const Bytes said = ReadFileBytes(report).value_or(Bytes{});
+    ASSERT_EQ(code, std::optional<DWORD>(0)) << std::string(said.begin(), said.end());
+    ASSERT_TRUE(Archived(archive_, TodayArchiveName(counter, ".jpg"), final, kSettledCaptureTimeout));
+    // The picture half copied came a tick or more before it, had it been kept
+    // or refused.
+    EXPECT_EQ(ListFiles(archive_).size(), static_cast<std::size_t>(counter)) << Joined(ListFiles(archive_));
+    EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  }
+  // A tick more: nothing else comes.
+  ::Sleep(kOneTickAndMore);
+  EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".jpg"), TodayArchiveName(2, ".jpg")}));
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_TRUE(ClosesCleanly(app));
+  const auto lines = HistoryLines(History());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(WithoutTime(lines[0]), Entry(Archive(1, ".jpg"), copy_, 300'000));
+}
+
+// An original that cannot be archived gives way to Windows' copy of it, with
+// no box; the next original is archived as ever.
+TEST_F(E2e_Sources, AnOriginalThatCannotBeArchivedGivesWayToWindowsCopyWithoutABox) {
+  AppProcess app = tapestra_.Start();
+  ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
+  const struct {
+    const char* what;
+    Bytes original;
+    bool held;  // by another program that shares nothing
+  } cases[] = {
+      {"an original in no known format", Bytes(svg.begin(), svg.end()), false},
+      {"an original held by another program", FakePng(52), true},
+  };
+  std::vector<std::vector<std::string>> expected;
+  int counter = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string original = tapestra_.Folder() + "original " + std::to_string(counter) + ".png";
+    WriteFileBytes(original, c.original);
+    WriteTranscodedImageCache(kCacheValue, original);
+    FileHandle holder;
+    if (c.held) holder.reset(::CreateFileA(original.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_EQ(static_cast<bool>(holder), c.held);
+    const Bytes copy = FakeJpeg(static_cast<std::uint8_t>(53 + counter));
+    PutFileInOneStep(copy_, copy, NextTime());
+    ASSERT_TRUE(Archived(archive_, TodayArchiveName(++counter, ".jpg"), copy, kSettledCaptureTimeout));
+    expected.push_back(Entry(Archive(counter, ".jpg"), copy_, copy.size()));
+    holder.reset();
+
+    // The next wallpaper, from an original that reads.
+    const std::string next = tapestra_.Folder() + "next " + std::to_string(counter) + ".png";
+    const Bytes nextBytes = FakePng(static_cast<std::uint8_t>(63 + counter));
+    WriteFileBytes(next, nextBytes);
+    WriteTranscodedImageCache(kCacheValue, next);
+    PutFileInOneStep(copy_, FakeJpeg(static_cast<std::uint8_t>(73 + counter)), NextTime());
+    ASSERT_TRUE(Archived(archive_, TodayArchiveName(++counter, ".png"), nextBytes, kSettledCaptureTimeout));
+    expected.push_back(Entry(Archive(counter, ".png"), next, nextBytes.size()));
+    EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  }
+  EXPECT_EQ(ListFiles(archive_).size(), 4u) << Joined(ListFiles(archive_));
+  ASSERT_TRUE(ClosesCleanly(app));
+  // The history names what was archived: Windows' copy where it stood in.
+  std::vector<std::vector<std::string>> lines;
+  for (const auto& line : HistoryLines(History())) lines.push_back(WithoutTime(line));
+  EXPECT_EQ(lines, expected);
+}
+
 TEST_F(E2e_Sources, AFileOfNoKnownFormatIsRefusedWithTheErrorBoxAndLeavesNothing) {
   AppProcess app = tapestra_.Start();
   ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
