@@ -24,7 +24,7 @@ void CaptureHistory::Reload() {
     // The version as the reading starts: a line that another program adds
     // meanwhile makes the next question read the file again.
     indexed_ = file.Version();
-    ReadHistory(file, [this](const HistoryEntry& entry, std::uint64_t offset) { index_.Add(entry, offset); });
+    ReadHistory(file, [this](const HistoryLine& line, std::uint64_t offset) { index_.Add(line, offset); });
   } catch (const EFOpenError&) {
     // No history yet, or none that can be read now: nothing to compare with.
   }
@@ -52,14 +52,16 @@ std::vector<std::optional<HistoryEntry>> CaptureHistory::EntriesAt(const std::ve
 }
 
 bool CaptureHistory::Append(const HistoryEntry& entry) {
-  const bool current = loaded_ && ReadFileVersion(fileName_) == indexed_;
-  const std::optional<std::uint64_t> offset = AppendHistory(fileName_, entry);
-  if (!offset) return false;
+  const std::optional<AppendedLine> line = AppendHistory(fileName_, entry);
+  if (!line) return false;
+  // Read once the file is closed, when the system has set its time for good.
   const std::optional<FileVersion> now = ReadFileVersion(fileName_);
-  // The file as written is the index's only when nothing but this line came
-  // in since it was read; otherwise the next question reads it again.
-  if (current && now && now->size == *offset + FormatHistoryLine(entry).size()) {
-    index_.Add(entry, *offset);
+  // The file as written is the index's only when the index held the file as
+  // it was found and nothing but this line came in since; otherwise the next
+  // question reads it again.
+  const bool wasIndexed = loaded_ && (indexed_ ? *indexed_ == line->before : line->before.size == 0);
+  if (wasIndexed && now && now->size == line->offset + FormatHistoryLine(entry).size()) {
+    index_.Add(entry.Fields(), line->offset);
     indexed_ = now;
   } else {
     loaded_ = false;

@@ -4,23 +4,14 @@
 #include <string_view>
 #include <utility>
 
+#include "classlib/IniValue.h"
+
 namespace {
 
 // Paths and times hold no control characters; a line with one is damaged.
 bool IsPlainText(std::string_view text) {
   return !text.empty() &&
          std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-}
-
-std::optional<std::uint64_t> ParseSize(std::string_view text) {
-  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string_view::npos) return {};
-  std::uint64_t value = 0;
-  for (char c : text) {
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (UINT64_MAX - digit) / 10) return {};
-    value = value * 10 + digit;
-  }
-  return value;
 }
 
 // Exactly 16 hexadecimal digits, as FormatChecksum writes them.
@@ -58,7 +49,13 @@ std::string FormatHistoryLine(const HistoryEntry& entry) {
   return line + "\r\n";
 }
 
-std::optional<HistoryEntry> ParseHistoryLine(std::string_view line) {
+HistoryLine HistoryEntry::Fields() const { return HistoryLine{time, archive, source, size, checksum, sourceVersion}; }
+
+HistoryEntry HistoryLine::Entry() const {
+  return HistoryEntry{std::string(time), std::string(archive), std::string(source), size, checksum, sourceVersion};
+}
+
+std::optional<HistoryLine> ParseHistoryFields(std::string_view line) {
   std::string_view text = line;
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   // Split without copying: most lines read are good, but a foreign file is not.
@@ -72,13 +69,19 @@ std::optional<HistoryEntry> ParseHistoryLine(std::string_view line) {
     start = tab + 1;
   }
   if (count < 4) return {};
-  const std::optional<std::uint64_t> size = ParseSize(fields[3]);
+  const std::optional<std::uint64_t> size = TextToUInt64(fields[3]);
   if (!size || !IsPlainText(fields[0]) || !IsPlainText(fields[1]) || !IsPlainText(fields[2])) return {};
-  HistoryEntry entry{std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), *size, {}};
+  HistoryLine parsed{fields[0], fields[1], fields[2], *size, {}, {}};
   // The checksum's field is left empty only before a version.
-  if (count >= 5 && !(count == 6 && fields[4].empty()) && !(entry.checksum = ParseChecksum(fields[4]))) return {};
-  if (count == 6 && !(entry.sourceVersion = ParseSeenFile(std::string(fields[5]))).seen) return {};
-  return entry;
+  if (count >= 5 && !(count == 6 && fields[4].empty()) && !(parsed.checksum = ParseChecksum(fields[4]))) return {};
+  if (count == 6 && !(parsed.sourceVersion = ParseSeenFile(fields[5])).seen) return {};
+  return parsed;
+}
+
+std::optional<HistoryEntry> ParseHistoryLine(std::string_view line) {
+  const std::optional<HistoryLine> parsed = ParseHistoryFields(line);
+  if (!parsed) return {};
+  return parsed->Entry();
 }
 
 HistoryReader::HistoryReader(HistoryLineHandler each, std::size_t maxLine)
@@ -121,7 +124,7 @@ void HistoryReader::Finish() {
 }
 
 void HistoryReader::Take(std::string_view line) const {
-  if (const std::optional<HistoryEntry> entry = ParseHistoryLine(line)) each_(*entry, lineStart_);
+  if (const std::optional<HistoryLine> parsed = ParseHistoryFields(line)) each_(*parsed, lineStart_);
 }
 
 void ReadHistory(ByteSource& source, const HistoryLineHandler& each) {

@@ -22,6 +22,8 @@
 #include "capture/SettleRule.h"
 #include "picture/BitmapCodec.h"
 
+struct HistoryLine;
+
 struct HistoryEntry {
   std::string time;     // "yyyy/mm/dd hh:mm:ss", local time
   std::string archive;  // the archive file's full path
@@ -36,6 +38,21 @@ struct HistoryEntry {
     return time == o.time && archive == o.archive && source == o.source && size == o.size &&
            checksum == o.checksum && sourceVersion == o.sourceVersion;
   }
+  // Its fields as a line's (HistoryLine), viewing its texts.
+  HistoryLine Fields() const;
+};
+
+// A line's fields where they lie in its text, for a reader that keeps little
+// of each line (the index): valid as long as that text is.
+struct HistoryLine {
+  std::string_view time;
+  std::string_view archive;
+  std::string_view source;
+  std::uint64_t size = 0;
+  std::optional<std::uint64_t> checksum;
+  SeenFile sourceVersion;
+  // The entry, its texts copied.
+  HistoryEntry Entry() const;
 };
 
 // "yyyy/mm/dd hh:mm:ss".
@@ -44,17 +61,19 @@ std::string FormatHistoryTime(int year, int month, int day, int hour, int minute
 // The entry's line with its CR LF.
 std::string FormatHistoryLine(const HistoryEntry& entry);
 
-// The entry a line (without its line end; a CR before it is allowed) holds, or
+// The fields of a line (without its line end; a CR before it is allowed), or
 // nothing for a line that is not of the form FormatHistoryLine writes.
+std::optional<HistoryLine> ParseHistoryFields(std::string_view line);
+// The same, as an entry.
 std::optional<HistoryEntry> ParseHistoryLine(std::string_view line);
 
 // Lines longer than this hold no entry (two full paths take about 520 bytes) and
 // are skipped without being held.
 constexpr std::size_t kMaxHistoryLine = 4096;
 
-// Hears of each good line of a history: its entry, and the offset in the text
-// at which the line starts.
-using HistoryLineHandler = std::function<void(const HistoryEntry& entry, std::uint64_t offset)>;
+// Hears of each good line of a history: its fields, and the offset in the
+// text at which the line starts.
+using HistoryLineHandler = std::function<void(const HistoryLine& line, std::uint64_t offset)>;
 
 // Splits a history that arrives in pieces of any size into lines and calls
 // `each` for every good one, in order. A line longer than the limit is skipped

@@ -25,17 +25,16 @@ std::string HistoryTimeNow() {
   return FormatHistoryTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
 }
 
-std::optional<std::uint64_t> AppendHistory(const std::string& historyFile, const HistoryEntry& entry) {
+std::optional<AppendedLine> AppendHistory(const std::string& historyFile, const HistoryEntry& entry) {
   FileHandle file(::CreateFileA(historyFile.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return std::nullopt;
   std::string text = FormatHistoryLine(entry);
-  LARGE_INTEGER size;
-  if (!::GetFileSizeEx(file.get(), &size)) return std::nullopt;
-  auto start = static_cast<std::uint64_t>(size.QuadPart);
-  if (size.QuadPart > 0) {
+  const FileVersion before = ReadFileVersion(file.get());
+  std::uint64_t start = before.size;
+  if (start > 0) {
     LARGE_INTEGER last;
-    last.QuadPart = size.QuadPart - 1;
+    last.QuadPart = static_cast<LONGLONG>(start - 1);
     char byte = 0;
     DWORD got = 0;
     if (!::SetFilePointerEx(file.get(), last, nullptr, FILE_BEGIN) ||
@@ -49,5 +48,5 @@ std::optional<std::uint64_t> AppendHistory(const std::string& historyFile, const
   }
   const LARGE_INTEGER end{};
   if (!::SetFilePointerEx(file.get(), end, nullptr, FILE_END) || !WriteAll(file.get(), text)) return std::nullopt;
-  return start;
+  return AppendedLine{start, before};
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "capture/History.h"
+#include "classlib/FileVersion.h"
 
 // The history file beside the executable and its option.ini.
 std::string GetHistoryFileName();
@@ -16,8 +17,13 @@ std::string GetHistoryFileName();
 // The local time now, as a history line gives it.
 std::string HistoryTimeNow();
 
+// Where AppendHistory put a line.
+struct AppendedLine {
+  std::uint64_t offset;  // where in the file the line starts
+  FileVersion before;    // the file as it was found, before the line was added
+};
+
 // Adds the entry's line at the end of the file, which is created when missing; a
 // last line left without its line end (a cut-off file) is ended first, so the
-// two never run together. Returns where in the file the new line starts;
-// nothing when the file cannot be written.
-std::optional<std::uint64_t> AppendHistory(const std::string& historyFile, const HistoryEntry& entry);
+// two never run together. Nothing when the file cannot be written.
+std::optional<AppendedLine> AppendHistory(const std::string& historyFile, const HistoryEntry& entry);

@@ -20,11 +20,11 @@ namespace {
 constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
 // How many earlier archives without a checksum the copy's pass compares with
-// at most: the newest of the size. Each costs an open and a read of a chunk
-// or more, which a long history of the browser file's captures of one screen
-// size would otherwise multiply; an older one of the same bytes costs a
-// duplicate archive, never a picture.
-constexpr std::size_t kUncheckedCompared = 8;
+// at most: the newest of the size and extension. Each costs an open and a read
+// of a chunk or more, which a long history of the browser file's captures of
+// one screen size would otherwise multiply; an older one of the same bytes
+// costs a duplicate archive, never a picture.
+constexpr std::size_t kUncheckedCompared = 4;
 
 // The file `archive` opened, when it can be and still has `size` bytes.
 std::optional<TFileSource> OpenOfSize(const std::string& archive, std::uint64_t size) {
@@ -55,13 +55,13 @@ std::vector<HistoryEntry> EntriesOfSize(const CaptureHistory& history, const std
   return entries;
 }
 
-// The newest earlier archives of `size` bytes that the history keeps no
-// checksum of, opened; one that is gone, cannot be opened or has another size
-// by now is left out.
-std::vector<TFileSource> OpenUnchecked(CaptureHistory& history, std::uint64_t size) {
+// The newest earlier archives of `size` bytes and of the picture's extension
+// that the history keeps no checksum of, opened; one that is gone, cannot be
+// opened or has another size by now is left out.
+std::vector<TFileSource> OpenUnchecked(CaptureHistory& history, std::uint64_t size, const char* extension) {
   std::vector<TFileSource> candidates;
   for (const HistoryEntry& entry :
-       EntriesOfSize(history, history.Index().LinesWithoutChecksum(size, kUncheckedCompared), size)) {
+       EntriesOfSize(history, history.Index().LinesWithoutChecksum(size, extension, kUncheckedCompared), size)) {
     if (entry.checksum) continue;
     if (std::optional<TFileSource> file = OpenOfSize(entry.archive, size)) candidates.push_back(std::move(*file));
   }
@@ -130,7 +130,7 @@ ArchiveResult ArchivePicture(const std::string& source, const std::string& folde
   std::uint8_t head[kImageSignatureBytes];
   const std::optional<ImageFormat> format = DetectImageFormat(head, file.Read(head, sizeof head));
   if (!format) throw EUnknownGraphicFormat();
-  std::vector<TFileSource> unchecked = OpenUnchecked(history, size);
+  std::vector<TFileSource> unchecked = OpenUnchecked(history, size, ImageExtension(*format));
   std::uint64_t checksum = 0;
   bool changed = false;
   const std::string name = WriteNewArchive(folder, ImageExtension(*format), [&](TNewFile& archive) {

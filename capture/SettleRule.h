@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The version of a watched file that was last handled (archived, refused, or
 // found to be a duplicate), kept across runs so an unchanged file is not
@@ -21,7 +22,7 @@ struct SeenFile {
 std::string FormatSeenFile(const SeenFile& file);
 // The inverse of FormatSeenFile; a text of any other form is a file never seen
 // (a damaged setting costs at most one duplicate, which the history catches).
-SeenFile ParseSeenFile(const std::string& text);
+SeenFile ParseSeenFile(std::string_view text);
 
 // What one tick finds of a watched file that is present.
 struct FileObservation {

@@ -1,6 +1,6 @@
-// Which version of a file a program has before it: the file's identity on its
-// volume, its size and its last-write time, read without getting in the way
-// of any other program that holds the file or goes on to change it.
+// Which version of a file a program has before it: the file's identity, its
+// size and its last-write time, read without getting in the way of any other
+// program that holds the file or goes on to change it.
 #pragma once
 
 #include <windows.h>
@@ -9,20 +9,20 @@
 #include <optional>
 #include <string>
 
-// A file rewritten in place keeps its identity and changes its size or time;
-// one renamed or created in its place has another identity.
+// A file rewritten in place keeps its identity (its index on its volume) and
+// changes its size or time; one renamed or created in its place has another
+// identity. The volume itself is left out: a file renamed into a folder comes
+// from the same volume, and asking a volume for its serial number costs Wine
+// milliseconds.
 struct FileVersion {
-  std::uint32_t volume = 0;
   std::uint64_t index = 0;
   std::uint64_t size = 0;
   std::uint64_t time = 0;  // last-write time, a FILETIME as one number
-  bool operator==(const FileVersion& o) const {
-    return volume == o.volume && index == o.index && size == o.size && time == o.time;
-  }
+  bool operator==(const FileVersion& o) const { return index == o.index && size == o.size && time == o.time; }
   bool operator!=(const FileVersion& o) const { return !(*this == o); }
 };
 
-// The version of the open file; all zeros when the system cannot tell it.
+// The version of the open file; zero where the system cannot tell a part of it.
 FileVersion ReadFileVersion(HANDLE file);
 
 // The version of the file that `path` names now. The file is opened for its

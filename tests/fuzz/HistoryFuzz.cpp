@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), choices.remaining_bytes());
 
   std::vector<Line> entries;
-  HistoryReader reader([&](const HistoryEntry& entry, std::uint64_t offset) { entries.emplace_back(entry, offset); },
+  HistoryReader reader([&](const HistoryLine& line, std::uint64_t offset) { entries.emplace_back(line.Entry(), offset); },
                        maxLine);
   for (std::size_t at = 0; at < text.size(); at += pieceSize) reader.Feed(text.substr(at, pieceSize));
   reader.Finish();

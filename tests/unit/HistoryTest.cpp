@@ -26,7 +26,7 @@ class TextSource : public ByteSource {
 std::vector<HistoryEntry> ReadAll(const std::string& text) {
   TextSource source(text);
   std::vector<HistoryEntry> entries;
-  ReadHistory(source, [&](const HistoryEntry& entry, std::uint64_t) { entries.push_back(entry); });
+  ReadHistory(source, [&](const HistoryLine& line, std::uint64_t) { entries.push_back(line.Entry()); });
   return entries;
 }
 
@@ -173,7 +173,7 @@ TEST(History_HistoryReader, PiecesOfAnySizeReadAsTheWholeText) {
                                 {{"2026/12/17 09:05:07", "C:\\a.jpg", "C:\\b", 3}, 121}};
   for (std::size_t pieceSize = 1; pieceSize <= text.size(); ++pieceSize) {
     std::vector<Line> lines;
-    HistoryReader reader([&](const HistoryEntry& entry, std::uint64_t offset) { lines.emplace_back(entry, offset); },
+    HistoryReader reader([&](const HistoryLine& line, std::uint64_t offset) { lines.emplace_back(line.Entry(), offset); },
                          40);
     for (std::size_t at = 0; at < text.size(); at += pieceSize) reader.Feed(std::string_view(text).substr(at, pieceSize));
     reader.Finish();

@@ -40,13 +40,13 @@ class CaptureHistoryTest : public ::testing::Test {
 };
 
 TEST_F(CaptureHistoryTest, KeepsItsIndexAsCapturesAreAddedAndReadsTheLinesItPointsAt) {
-  EXPECT_EQ(history_.Index().LinesWithoutChecksum(18, 10), Offsets{});
+  EXPECT_EQ(history_.Index().LinesWithoutChecksum(18, ".bmp", 10), Offsets{});
   const HistoryEntry bitmap = Entry("C:\\a\\26121701.bmp", kBrowserFile, std::nullopt, SeenFile{true, 20, 5});
   const HistoryEntry jpeg = Entry("C:\\a\\26121702.jpg", "C:\\w", 0x1234, SeenFile{true, 18, 6});
   ASSERT_TRUE(history_.Append(bitmap));
   ASSERT_TRUE(history_.Append(jpeg));
 
-  EXPECT_EQ(history_.Index().LinesWithoutChecksum(18, 10), Offsets{0});
+  EXPECT_EQ(history_.Index().LinesWithoutChecksum(18, ".bmp", 10), Offsets{0});
   const Offsets withChecksum = history_.Index().LinesWithChecksum(18, 0x1234);
   ASSERT_EQ(withChecksum, Offsets{FormatHistoryLine(bitmap).size()});
   // From a line's second field on, or beyond the end: nothing.
@@ -96,7 +96,7 @@ TEST_F(CaptureHistoryTest, ReadsTheFileAgainOnlyWhenItsSizeTimeOrIdentityChanged
   // Removed: nothing to compare with.
   ASSERT_TRUE(::DeleteFileA(file_.c_str()));
   EXPECT_EQ(history_.Index().LastCaptureOf(kBrowserFile), SeenFile{});
-  EXPECT_EQ(history_.Index().LinesWithoutChecksum(18, 10), Offsets{});
+  EXPECT_EQ(history_.Index().LinesWithoutChecksum(18, ".bmp", 10), Offsets{});
 }
 
 TEST_F(CaptureHistoryTest, AFileThatCannotBeWrittenCostsTheLineAndNothingElse) {
@@ -108,7 +108,7 @@ TEST_F(CaptureHistoryTest, AFileThatCannotBeWrittenCostsTheLineAndNothingElse) {
   ASSERT_TRUE(holder);
   EXPECT_FALSE(history_.Append(Entry("C:\\a\\2.bmp", kBrowserFile, std::nullopt, SeenFile{true, 30, 7})));
   EXPECT_EQ(history_.Index().LastCaptureOf(kBrowserFile), (SeenFile{true, 20, 5}));
-  EXPECT_EQ(history_.Index().LinesWithoutChecksum(18, 10), Offsets{0});
+  EXPECT_EQ(history_.Index().LinesWithoutChecksum(18, ".bmp", 10), Offsets{0});
 }
 
 TEST(FailedCaptures, AFailedBrowserFileCountsWhileItHoldsThePictureThatFailed) {

@@ -42,7 +42,7 @@ std::uint64_t ChecksumOf(const Bytes& bytes) {
 std::vector<HistoryEntry> History(const std::string& file) {
   std::vector<HistoryEntry> entries;
   TFileSource source(file);
-  ReadHistory(source, [&](const HistoryEntry& entry, std::uint64_t) { entries.push_back(entry); });
+  ReadHistory(source, [&](const HistoryLine& line, std::uint64_t) { entries.push_back(line.Entry()); });
   return entries;
 }
 
