@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kCaptureRounds = 9;
 constexpr int kJpegRounds = 9;
-constexpr int kHistoryRounds = 9;
+constexpr int kHistoryRounds = 15;
 constexpr int kMemoryRounds = 3;
 constexpr int kPollBatches = 31;
 constexpr int kPollCallsPerBatch = 200;

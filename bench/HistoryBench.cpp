@@ -100,7 +100,7 @@ void PrintHistoryFigures(int rounds) {
   WriteTestJpeg(source, kJpegBytes);
   // The lines without a checksum are the browser file's captures, bitmaps, which
   // no JPEG can equal; or, in a history begun before checksums were kept,
-  // captures of JPEGs too, the newest four of which the copy's pass compares.
+  // captures of JPEGs too, the newest two of which the copy's pass compares.
   const struct {
     const char* what;
     const char* unchecked;

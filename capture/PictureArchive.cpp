@@ -21,10 +21,12 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
 // How many earlier archives without a checksum the copy's pass compares with
 // at most: the newest of the size and extension. Each costs an open and a read
-// of a chunk or more, which a long history of the browser file's captures of
-// one screen size would otherwise multiply; an older one of the same bytes
-// costs a duplicate archive, never a picture.
-constexpr std::size_t kUncheckedCompared = 4;
+// of a chunk or more (under Wine a quarter of a millisecond), which a long
+// history of the browser file's captures of one screen size would otherwise
+// multiply. A picture's exact size is rarely another's, so the newest are its
+// own earlier archives; an older one of the same bytes costs a duplicate
+// archive, never a picture.
+constexpr std::size_t kUncheckedCompared = 2;
 
 // The file `archive` opened, when it can be and still has `size` bytes.
 std::optional<TFileSource> OpenOfSize(const std::string& archive, std::uint64_t size) {

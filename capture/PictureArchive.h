@@ -27,7 +27,7 @@
 // history keeps its checksum: the copy takes the checksum of the bytes as it
 // goes, and only an archive of the same size and checksum is read, to confirm
 // that the bytes are the same. Of the earlier archives without a checksum (the
-// browser file's captures, all bitmaps) the newest four of the same size and
+// browser file's captures, all bitmaps) the newest two of the same size and
 // extension are compared chunk by chunk in the copy's pass, each dropped at
 // its first difference. An archive that is gone or cannot be read counts as
 // different.

@@ -173,6 +173,38 @@ TEST_F(PictureArchiveTest, EverySameSizeArchiveIsComparedToTheLastByteAndADuplic
   }
 }
 
+TEST_F(PictureArchiveTest, OfTheArchivesWithoutAChecksumTheNewestTwoOfThePicturesExtensionAreRead) {
+  const Bytes picture = FakeJpeg(1, 3000);
+  Bytes other = picture;
+  other[1000] ^= 1;
+  // Archives of the picture's size that the history keeps no checksum of, as
+  // the browser file's captures are, oldest first.
+  const auto earlier = [&](const std::string& name, const Bytes& bytes) {
+    WriteFileBytes(archive_.Path() + name, bytes);
+    ASSERT_TRUE(AppendHistory(history_, HistoryEntry{HistoryTimeNow(), archive_.Path() + name, "C:\\ie.bmp",
+                                                     picture.size()}));
+  };
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, Bytes>> archives;
+    bool duplicate;
+  } cases[] = {
+      {"the newest holds it", {{"old.jpg", other}, {"new.jpg", picture}}, true},
+      {"the second newest", {{"old.jpg", picture}, {"new.jpg", other}}, true},
+      // An older one costs a duplicate archive, never a picture.
+      {"the third newest", {{"old.jpg", picture}, {"mid.jpg", other}, {"new.jpg", other}}, false},
+      // No JPEG's bytes are a bitmap's.
+      {"the newest, named a bitmap", {{"old.jpg", other}, {"new.bmp", picture}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::DeleteFiles(archive_.Path());
+    ::DeleteFileA(history_.c_str());
+    for (const auto& [name, bytes] : c.archives) earlier(name, bytes);
+    EXPECT_EQ(Archive(Put("a", picture)).empty(), c.duplicate);
+  }
+}
+
 TEST_F(PictureArchiveTest, AnAgreeingChecksumIsConfirmedByTheBytes) {
   const Bytes picture = FakeJpeg(1, 300000);
   Bytes other = picture;
