@@ -99,6 +99,16 @@ TEST_F(CaptureHistoryTest, ReadsTheFileAgainOnlyWhenItsSizeTimeOrIdentityChanged
   EXPECT_EQ(history_.Index().LinesWithoutChecksum(18, ".bmp", 10), Offsets{});
 }
 
+TEST_F(CaptureHistoryTest, ALineThatAnotherProgramAddsJustBeforeACaptureIsNotLost) {
+  ASSERT_TRUE(history_.Append(Entry("C:\\a\\1.bmp", kBrowserFile, std::nullopt, SeenFile{true, 20, 5})));
+  ASSERT_TRUE(history_.Index().LastCaptureOf(kBrowserFile).seen);
+  // Between the run's last question and its next line.
+  ASSERT_TRUE(AppendHistory(file_, Entry("C:\\a\\2.bmp", kBrowserFile, std::nullopt, SeenFile{true, 30, 7})));
+  ASSERT_TRUE(history_.Append(Entry("C:\\a\\3.jpg", "C:\\w", 0x1234, SeenFile{true, 18, 8})));
+  EXPECT_EQ(history_.Index().LastCaptureOf(kBrowserFile), (SeenFile{true, 30, 7}));
+  EXPECT_EQ(history_.Index().LinesWithoutChecksum(18, ".bmp", 10).size(), 2u);
+}
+
 TEST_F(CaptureHistoryTest, AFileThatCannotBeWrittenCostsTheLineAndNothingElse) {
   // As a capture asks: the index first, then the line added.
   EXPECT_EQ(history_.Index().LastCaptureOf(kBrowserFile), SeenFile{});
