@@ -275,11 +275,14 @@ TEST_F(E2e_Sources, TheOriginalIsArchivedOverWindowsCopyAndTheBrowsersPictureOnc
   const FileTime copyTime = NextTime();
   PutFileInOneStep(copy_, copyOfBrowser, copyTime);
   ASSERT_TRUE(Archived(archive_, TodayArchiveName(2), browser.bytes, kCaptureTimeout));
-  // A later picture from Firefox: a tick handles Windows' copy before it, so
-  // once it is archived the copy, written earlier, has been handled.
+  // A later picture from Firefox: the copy, written earlier, settles in the
+  // same tick or before, and a tick handles Windows' copy of a browser file
+  // right after Firefox's files; so a moment after this one is archived the
+  // copy has been handled.
   const Bytes later = FakePng(9);
   PutFileInOneStep(firefoxPng_, later, NextTime());
   ASSERT_TRUE(Archived(archive_, TodayArchiveName(3, ".png"), later, kSettledCaptureTimeout));
+  ::Sleep(kNothingHappens);
   EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".png"), TodayArchiveName(2),
                                                            TodayArchiveName(3, ".png")}));
   ASSERT_TRUE(ClosesCleanly(app));
@@ -486,6 +489,38 @@ TEST_F(E2e_Sources, AnOriginalThatCannotBeArchivedGivesWayToWindowsCopyWithoutAB
   std::vector<std::vector<std::string>> lines;
   for (const auto& line : HistoryLines(History())) lines.push_back(WithoutTime(line));
   EXPECT_EQ(lines, expected);
+}
+
+// The browser file's own capture fails (its bitmap is refused): Windows' copy
+// of that picture stands in for it; once the file holds a picture that its
+// capture archives, Windows' copy of it gives nothing again.
+TEST_F(E2e_Sources, WindowsCopyStandsInForABrowserFileWhoseCaptureFailed) {
+  CreateBrowserFolder();
+  WriteTranscodedImageCache(kCacheValue, WatchedFile());
+  AppProcess app = tapestra_.Start();
+  ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+  PutFileInOneStep(WatchedFile(), FakePng(81), NextTime());
+  const Bytes copy = FakeJpeg(82);
+  PutFileInOneStep(copy_, copy, NextTime());
+  ASSERT_TRUE(AnswerBox(app, kDefaultErrorCaption, "ビットマップイメージが不正です.", kCaptureTimeout));
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(1, ".jpg"), copy, kSettledCaptureTimeout));
+
+  const auto browser = MakeWallpaper(83, NextTime());
+  PutWallpaper(browser);
+  PutFileInOneStep(copy_, FakeJpeg(84), NextTime());
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(2), browser.bytes, kCaptureTimeout));
+  // As above: once a later Firefox picture is archived, the copy has been handled.
+  const Bytes later = FakePng(85);
+  PutFileInOneStep(firefoxPng_, later, NextTime());
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(3, ".png"), later, kSettledCaptureTimeout));
+  ::Sleep(kNothingHappens);
+  EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".jpg"), TodayArchiveName(2),
+                                                           TodayArchiveName(3, ".png")}));
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_TRUE(ClosesCleanly(app));
+  const auto lines = HistoryLines(History());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(WithoutTime(lines[0]), Entry(Archive(1, ".jpg"), copy_, copy.size()));
 }
 
 TEST_F(E2e_Sources, AFileOfNoKnownFormatIsRefusedWithTheErrorBoxAndLeavesNothing) {
