@@ -5,14 +5,16 @@
 //     tapestra_source_rewriter.exe rewrite|rename TARGET REPLACEMENT ARCHIVE REPORT
 //
 // It waits for ARCHIVE, the archive that the copy of TARGET is writing, to
-// appear; then "rewrite" opens TARGET for writing (letting others read),
-// empties it and writes the bytes of REPLACEMENT into it, and "rename" moves
-// TARGET aside (to TARGET.old) and REPLACEMENT into its place. REPORT
-// receives a line that says what happened. Exit code 0 when that succeeded
-// while the archive was being written, before and after it; 1 when it failed;
-// 2 when the copy was over before it was done (the race was lost, nothing is
-// known); 3 when the archive did not appear within 30 seconds; 4 for wrong
-// arguments.
+// appear; then "rewrite" opens TARGET for writing (letting others read) and
+// writes the bytes of REPLACEMENT over it, and "rename" moves TARGET aside (to
+// TARGET.old) and REPLACEMENT into its place. The first step of either (the
+// opening, the first rename) is the one that the copy's sharing decides, and
+// changes nothing that the copy reads yet. REPORT receives a line that says
+// what happened. Exit code 0 when the operation succeeded and the archive was
+// being written both before and right after its first step (so the copy had
+// the file open then); 1 when it failed; 2 when it succeeded but the copy may
+// have been over by then (nothing is known); 3 when the archive did not appear
+// within 30 seconds; 4 for wrong arguments.
 #include <windows.h>
 
 #include <cstdint>
@@ -37,19 +39,11 @@ bool BeingWritten(const std::string& archive) {
   return !file && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// Rewrites `target` in place with `bytes`, as a writer that lets others read does.
-bool Rewrite(const std::string& target, const std::vector<std::uint8_t>& bytes) {
-  FileHandle file(
-      ::CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING, 0, nullptr));
+// Writes `bytes` over the open file from its start, and ends it there.
+bool WriteOver(HANDLE file, const std::vector<std::uint8_t>& bytes) {
   DWORD written = 0;
-  return file && ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
-}
-
-// Replaces `target` by `replacement` by renames: the old file aside, the new one in.
-bool Replace(const std::string& target, const std::string& replacement) {
-  return ::MoveFileExA(target.c_str(), (target + ".old").c_str(), MOVEFILE_REPLACE_EXISTING) &&
-         ::MoveFileExA(replacement.c_str(), target.c_str(), 0);
+  return ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size() && ::SetEndOfFile(file);
 }
 
 }  // namespace
@@ -69,12 +63,25 @@ int main(int argc, char** argv) {
     ::Sleep(1);
   }
   const bool before = BeingWritten(archive);
-  const bool done = mode == "rewrite" ? Rewrite(target, *bytes) : Replace(target, replacement);
-  const DWORD error = ::GetLastError();
-  const bool after = BeingWritten(archive);
+  bool done = false;
+  bool during = false;
+  DWORD error = 0;
+  if (mode == "rewrite") {
+    FileHandle file(::CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) error = ::GetLastError();
+    during = BeingWritten(archive);
+    done = file && WriteOver(file.get(), *bytes);
+    if (file && !done) error = ::GetLastError();
+  } else {
+    const bool aside = ::MoveFileExA(target.c_str(), (target + ".old").c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!aside) error = ::GetLastError();
+    during = BeingWritten(archive);
+    done = aside && ::MoveFileExA(replacement.c_str(), target.c_str(), 0);
+    if (aside && !done) error = ::GetLastError();
+  }
   testsupport::WriteTextFile(argv[5], mode + (done ? ": done" : ": failed with error " + std::to_string(error)) +
                                           "; the archive was being written before: " + (before ? "yes" : "no") +
-                                          ", after: " + (after ? "yes" : "no"));
+                                          ", during: " + (during ? "yes" : "no"));
   if (!done) return 1;
-  return before && after ? 0 : 2;
+  return before && during ? 0 : 2;
 }

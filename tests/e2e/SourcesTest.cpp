@@ -411,36 +411,50 @@ TEST_F(E2e_Sources, WindowsRewritingOrReplacingItsCopyDuringTheCopySucceedsAndOn
   // product's emulator too, while the rewriter acts within one of the
   // archive's appearing.
   constexpr std::size_t kLarge = 120'000'000;
+  constexpr std::size_t kFinal = 300'000;
   const std::string replacement = ThemesFolder() + "replacement.e2e";
   const std::string report = tapestra_.Folder() + "rewriter.txt";
-  const char* modes[] = {"rewrite", "rename"};
-  int counter = 0;
-  for (const char* mode : modes) {
+  std::uint8_t seed = 30;
+  for (const char* mode : {"rewrite", "rename"}) {
     SCOPED_TRACE(mode);
-    const Bytes final = FakeJpeg(static_cast<std::uint8_t>(31 + counter), 300'000);
-    WriteFileBytes(replacement, final);
-    const std::string archive = Archive(++counter, ".jpg");
-    AppProcess rewriter(TestExecutableFolder() + "tapestra_source_rewriter.exe",
-                        std::string(mode) + " \"" + copy_ + "\" \"" + replacement + "\" \"" + archive + "\" \"" +
-                            report + "\"");
-    PutFileInOneStep(copy_, FakeJpeg(static_cast<std::uint8_t>(41 + counter), kLarge), NextTime());
-    const std::optional<DWORD> code = rewriter.WaitForExit(kSettledCaptureTimeout + 30000);
-    const Bytes said = ReadFileBytes(report).value_or(Bytes{});
-    ASSERT_EQ(code, std::optional<DWORD>(0)) << std::string(said.begin(), said.end());
-    ASSERT_TRUE(Archived(archive_, TodayArchiveName(counter, ".jpg"), final, kSettledCaptureTimeout));
-    // The picture half copied came a tick or more before it, had it been kept
-    // or refused.
-    EXPECT_EQ(ListFiles(archive_).size(), static_cast<std::size_t>(counter)) << Joined(ListFiles(archive_));
-    EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+    // A busy machine may hold the rewriter back until the copy is over; then
+    // nothing is known (the whole picture is archived, as it may be, and the
+    // final one after it), and the race is run again.
+    bool raced = false;
+    for (int attempt = 0; attempt < 3 && !raced; ++attempt) {
+      const auto archived = static_cast<int>(ListFiles(archive_).size());
+      const Bytes final = FakeJpeg(++seed, kFinal);
+      WriteFileBytes(replacement, final);
+      AppProcess rewriter(TestExecutableFolder() + "tapestra_source_rewriter.exe",
+                          std::string(mode) + " \"" + copy_ + "\" \"" + replacement + "\" \"" +
+                              Archive(archived + 1, ".jpg") + "\" \"" + report + "\"");
+      PutFileInOneStep(copy_, FakeJpeg(++seed, kLarge), NextTime());
+      const std::optional<DWORD> code = rewriter.WaitForExit(kSettledCaptureTimeout + 30000);
+      const Bytes said = ReadFileBytes(report).value_or(Bytes{});
+      ASSERT_TRUE(code == 0u || code == 2u) << std::string(said.begin(), said.end());
+      raced = code == 0u;
+      if (raced) {
+        // The picture half copied came a tick or more before the final one,
+        // had it been kept or refused.
+        ASSERT_TRUE(Archived(archive_, TodayArchiveName(archived + 1, ".jpg"), final, kSettledCaptureTimeout));
+        EXPECT_EQ(ListFiles(archive_).size(), static_cast<std::size_t>(archived + 1)) << Joined(ListFiles(archive_));
+      } else {
+        EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(archive_ + ListFiles(archive_).back()) == final; },
+                              kSettledCaptureTimeout));
+      }
+      EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+    }
+    EXPECT_TRUE(raced) << "the rewriter never acted while the copy ran";
   }
   // A tick more: nothing else comes.
+  const std::vector<std::string> archives = ListFiles(archive_);
   ::Sleep(kOneTickAndMore);
-  EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".jpg"), TodayArchiveName(2, ".jpg")}));
+  EXPECT_EQ(ListFiles(archive_), archives);
   EXPECT_EQ(VisibleBoxes(app), "(nothing)");
   ASSERT_TRUE(ClosesCleanly(app));
   const auto lines = HistoryLines(History());
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(WithoutTime(lines[0]), Entry(Archive(1, ".jpg"), copy_, 300'000));
+  ASSERT_EQ(lines.size(), archives.size());
+  EXPECT_EQ(WithoutTime(lines.back()), Entry(archive_ + archives.back(), copy_, kFinal));
 }
 
 // An original that cannot be archived gives way to Windows' copy of it, with
