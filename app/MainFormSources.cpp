@@ -20,9 +20,8 @@ namespace {
 // The size of a file from its folder entry; 0 when it cannot be read, which
 // costs the history's entry its use and never the capture.
 std::uint64_t FileSizeOf(const std::string& fileName) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExA(fileName.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  const std::optional<FileVersion> version = ReadFileVersion(fileName);
+  return version ? version->size : 0;
 }
 
 }  // namespace

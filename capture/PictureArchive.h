@@ -18,7 +18,7 @@
 //
 // The source is opened sharing everything, so Windows or Firefox may rewrite,
 // replace or delete it meanwhile and never fail for this program's sake; its
-// version (identity, size and time) from the open file and from its path once
+// version (size and last-write time) from the open file and from its path once
 // every byte is read tells whether that happened. A duplicate's copy and a
 // changed source's copy are removed again, and the name is free for the next
 // picture.

@@ -9,25 +9,19 @@
 #include "picture/ImageFormat.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/FileSystem.h"
+#include "classlib/FileVersion.h"
 #include "classlib/Handle.h"
 
 namespace {
 
-std::uint64_t Combine(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
-
 // Size and last-write time from the folder entry, without opening the file;
 // nothing when it is absent, a folder, or empty.
 std::optional<FileObservation> Stat(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
-      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return std::nullopt;
-  }
-  const std::uint64_t size = Combine(data.nFileSizeHigh, data.nFileSizeLow);
-  if (size == 0) return std::nullopt;
+  const std::optional<FileVersion> version = ReadFileVersion(path);
+  if (!version || version->size == 0) return std::nullopt;
   FileObservation observation;
-  observation.size = size;
-  observation.time = Combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+  observation.size = version->size;
+  observation.time = version->time;
   return observation;
 }
 

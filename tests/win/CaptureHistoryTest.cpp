@@ -60,7 +60,7 @@ TEST_F(CaptureHistoryTest, KeepsItsIndexAsCapturesAreAddedAndReadsTheLinesItPoin
   EXPECT_EQ(next.Index().LastCaptureOf(kBrowserFile), (SeenFile{true, 20, 5}));
 }
 
-TEST_F(CaptureHistoryTest, ReadsTheFileAgainOnlyWhenItsSizeTimeOrIdentityChanged) {
+TEST_F(CaptureHistoryTest, ReadsTheFileAgainOnlyWhenItsSizeOrTimeChanged) {
   ASSERT_TRUE(history_.Append(Entry("C:\\a\\1.bmp", kBrowserFile, std::nullopt, SeenFile{true, 20, 5})));
   ASSERT_TRUE(history_.Index().LastCaptureOf(kBrowserFile).seen);
 
@@ -68,8 +68,8 @@ TEST_F(CaptureHistoryTest, ReadsTheFileAgainOnlyWhenItsSizeTimeOrIdentityChanged
   ASSERT_TRUE(AppendHistory(file_, Entry("C:\\a\\2.bmp", kBrowserFile, std::nullopt, SeenFile{true, 30, 7})));
   EXPECT_EQ(history_.Index().LastCaptureOf(kBrowserFile), (SeenFile{true, 30, 7}));
 
-  // Rewritten behind the run's back with its size, time and identity as they
-  // were: the index is not read again, and still answers as before ...
+  // Rewritten behind the run's back with its size and time as they were: the
+  // index is not read again, and still answers as before ...
   const std::optional<std::vector<std::uint8_t>> bytes = testsupport::ReadFileBytes(file_);
   ASSERT_TRUE(bytes);
   std::string text(bytes->begin(), bytes->end());
@@ -85,11 +85,11 @@ TEST_F(CaptureHistoryTest, ReadsTheFileAgainOnlyWhenItsSizeTimeOrIdentityChanged
   SetLastWriteTime(file_, time + 10'000'000);
   EXPECT_EQ(history_.Index().LastCaptureOf(kBrowserFile), (SeenFile{true, 31, 7}));
 
-  // Replaced by another file of the same size and time.
+  // Replaced by another file of the same size.
   const std::string other = folder_.Path() + "other.txt";
   text.replace(text.rfind("31,7"), 4, "32,7");
   WriteFileBytes(other, std::vector<std::uint8_t>(text.begin(), text.end()));
-  SetLastWriteTime(other, time + 10'000'000);
+  SetLastWriteTime(other, time + 20'000'000);
   ASSERT_TRUE(::MoveFileExA(other.c_str(), file_.c_str(), MOVEFILE_REPLACE_EXISTING));
   EXPECT_EQ(history_.Index().LastCaptureOf(kBrowserFile), (SeenFile{true, 32, 7}));
 

@@ -19,6 +19,8 @@ namespace {
 using testsupport::TempFolder;
 using testsupport::WriteFileBytes;
 
+const std::uint64_t kTime = 0x01DB000000000000ull;
+
 bool Write(HANDLE file, const std::vector<std::uint8_t>& bytes) {
   DWORD written = 0;
   return ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -35,38 +37,40 @@ class FileSharingTest : public ::testing::Test {
 
 TEST_F(FileSharingTest, ASourceSharingAllLetsOthersRewriteReplaceAndDeleteItAndTheVersionsTellWhatTheyDid) {
   WriteFileBytes(path_, {1, 2, 3});
+  testsupport::SetLastWriteTime(path_, kTime);
   {
     TFileSource source(path_, FileSharing::All);
     const FileVersion opened = source.Version();
-    EXPECT_EQ(opened.size, 3u);
+    EXPECT_EQ(opened, (FileVersion{3, kTime}));
     EXPECT_EQ(ReadFileVersion(path_), opened);
 
-    // Rewritten in place by a writer that lets others read: the same file, of
-    // another size.
+    // Rewritten in place by a writer that lets others read: the open file
+    // tells it.
     {
       FileHandle writer(
           ::CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
       ASSERT_TRUE(writer) << ::GetLastError();
-      ASSERT_TRUE(Write(writer.get(), {4, 5, 6, 7, 8}));
+      ASSERT_TRUE(Write(writer.get(), {4, 5, 6}));
     }
     const FileVersion rewritten = source.Version();
-    EXPECT_EQ(rewritten.index, opened.index);
-    EXPECT_EQ(rewritten.size, 5u);
+    EXPECT_EQ(rewritten.size, 3u);
+    EXPECT_NE(rewritten.time, kTime);
     EXPECT_EQ(ReadFileVersion(path_), rewritten);
 
-    // Replaced by renames: the open file is the one moved aside, the path names another.
-    WriteFileBytes(staged_, {4, 5, 6, 7, 8});
+    // Replaced by renames: the open file is the one moved aside, and keeps its
+    // version; the path names another.
+    WriteFileBytes(staged_, {4, 5, 6});
+    testsupport::SetLastWriteTime(staged_, kTime + 1);
     ASSERT_TRUE(::MoveFileExA(path_.c_str(), aside_.c_str(), 0)) << ::GetLastError();
     ASSERT_TRUE(::MoveFileExA(staged_.c_str(), path_.c_str(), 0)) << ::GetLastError();
     EXPECT_EQ(source.Version(), rewritten);
-    const std::optional<FileVersion> replaced = ReadFileVersion(path_);
-    ASSERT_TRUE(replaced);
-    EXPECT_NE(replaced->index, rewritten.index);
+    EXPECT_EQ(ReadFileVersion(path_), (FileVersion{3, kTime + 1}));
 
     // Deleted while open; the name goes with the last handle.
     EXPECT_TRUE(::DeleteFileA(aside_.c_str())) << ::GetLastError();
   }
   EXPECT_EQ(ReadFileVersion(aside_), std::nullopt);
+  EXPECT_EQ(ReadFileVersion(folder_.Path()), std::nullopt) << "a folder";
 }
 
 TEST_F(FileSharingTest, ASourceSharingOnlyReadingKeepsWritersOut) {
