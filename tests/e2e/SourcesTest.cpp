@@ -176,6 +176,18 @@ class E2e_Sources : public ::testing::Test {
     return std::to_string(bytes.size()) + "," + std::to_string(time);
   }
 
+  // A later picture from Firefox archived as the day's `counter`th, and a
+  // moment more: Windows' copy of a browser file, written before it, settles
+  // in the same tick or before, and a tick handles that copy right after
+  // Firefox's files, so by then it has been handled.
+  ::testing::AssertionResult LaterFirefoxPictureArchived(const Bytes& picture, int counter) {
+    PutFileInOneStep(firefoxPng_, picture, NextTime());
+    ::testing::AssertionResult archived =
+        Archived(archive_, TodayArchiveName(counter, ".png"), picture, kSettledCaptureTimeout);
+    ::Sleep(kNothingHappens);
+    return archived;
+  }
+
   Installation tapestra_;
   std::string archive_;
   const std::string copy_ = ThemesFolder() + "TranscodedWallpaper";
@@ -275,14 +287,8 @@ TEST_F(E2e_Sources, TheOriginalIsArchivedOverWindowsCopyAndTheBrowsersPictureOnc
   const FileTime copyTime = NextTime();
   PutFileInOneStep(copy_, copyOfBrowser, copyTime);
   ASSERT_TRUE(Archived(archive_, TodayArchiveName(2), browser.bytes, kCaptureTimeout));
-  // A later picture from Firefox: the copy, written earlier, settles in the
-  // same tick or before, and a tick handles Windows' copy of a browser file
-  // right after Firefox's files; so a moment after this one is archived the
-  // copy has been handled.
   const Bytes later = FakePng(9);
-  PutFileInOneStep(firefoxPng_, later, NextTime());
-  ASSERT_TRUE(Archived(archive_, TodayArchiveName(3, ".png"), later, kSettledCaptureTimeout));
-  ::Sleep(kNothingHappens);
+  ASSERT_TRUE(LaterFirefoxPictureArchived(later, 3));
   EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".png"), TodayArchiveName(2),
                                                            TodayArchiveName(3, ".png")}));
   ASSERT_TRUE(ClosesCleanly(app));
@@ -523,11 +529,7 @@ TEST_F(E2e_Sources, WindowsCopyStandsInForABrowserFileWhoseCaptureFailed) {
   PutWallpaper(browser);
   PutFileInOneStep(copy_, FakeJpeg(84), NextTime());
   ASSERT_TRUE(Archived(archive_, TodayArchiveName(2), browser.bytes, kCaptureTimeout));
-  // As above: once a later Firefox picture is archived, the copy has been handled.
-  const Bytes later = FakePng(85);
-  PutFileInOneStep(firefoxPng_, later, NextTime());
-  ASSERT_TRUE(Archived(archive_, TodayArchiveName(3, ".png"), later, kSettledCaptureTimeout));
-  ::Sleep(kNothingHappens);
+  ASSERT_TRUE(LaterFirefoxPictureArchived(FakePng(85), 3));
   EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".jpg"), TodayArchiveName(2),
                                                            TodayArchiveName(3, ".png")}));
   EXPECT_EQ(VisibleBoxes(app), "(nothing)");
