@@ -1,7 +1,10 @@
 #include "app/MainForm.h"
 
+#include <exception>
+
 #include "app/AutoHide.h"
 #include "app/WindowStyle.h"
+#include "capture/HistoryFile.h"
 #include "classlib/Application.h"
 #include "classlib/MessageDialog.h"
 #include "classlib/SmallIcon.h"
@@ -30,6 +33,10 @@ void TfrmMain::StartWatch() {
   const SeenLoader load = [this](const std::string& key) { return LoadSeenFile(key); };
   FWindowsWall = std::make_unique<TWindowsWall>(load);
   FFirefoxWall = std::make_unique<TFirefoxWall>(load);
+  FHistory = std::make_unique<CaptureHistory>(GetHistoryFileName(), std::vector<std::string>{FWall->GetWallFileName()});
+  std::vector<std::string> browserFiles = FFirefoxWall->WatchedFiles();
+  browserFiles.push_back(FWall->GetWallFileName());
+  FFailedCaptures = std::make_unique<FailedCaptures>(std::move(browserFiles));
   if (!AnySourceAvailable()) {
     MessageDlg("この環境では、このソフトをご使用いただけません。\r\n\r\n詳細：IEのAppDataが見つかりません。",
                TMsgDlgType::mtError);
@@ -45,8 +52,21 @@ bool TfrmMain::AnySourceAvailable() const {
 }
 
 void TfrmMain::timMainTimer() {
-  CaptureBrowserFile();
-  CaptureSettledPictures();
+  // A browser capture that fails holds back neither the other sources nor
+  // Windows' copy of its picture, which may stand in for it this very tick:
+  // the first failure is raised, and shown, once both are done.
+  std::exception_ptr failure;
+  try {
+    CaptureBrowserFile();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  try {
+    CaptureSettledPictures();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
   if (AdvanceAutoHide(FTickCount)) Hide();
 }
 

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "app/Notice.h"
+#include "capture/CaptureHistory.h"
+#include "capture/FailedCaptures.h"
 #include "capture/FirefoxWall.h"
 #include "capture/IEWall.h"
 #include "capture/WindowsWall.h"
@@ -57,6 +59,8 @@ class TfrmMain : public TNotice {
   void timMainTimer();
   // The tick's captures: the browser file, then the pictures of the other
   // sources that settled this tick. Each capture is shown as it is made.
+  // The browser file's picture is not archived again when the history's last
+  // capture of the file is of the same version.
   void CaptureBrowserFile();
   void CaptureSettledPictures();
   void ShowCapture(const std::string& archived, BitmapHandle preview = {});
@@ -105,6 +109,10 @@ class TfrmMain : public TNotice {
   std::unique_ptr<TIEWall> FWall;
   std::unique_ptr<TWindowsWall> FWindowsWall;
   std::unique_ptr<TFirefoxWall> FFirefoxWall;
+  // history.txt, read once a run and added to by every capture.
+  std::unique_ptr<CaptureHistory> FHistory;
+  // The browser files whose own capture failed, for Windows' copy to stand in.
+  std::unique_ptr<FailedCaptures> FFailedCaptures;
   std::string FSaveDir;
   std::unique_ptr<TIniFile> FIniFile;
   // FGrStart and FGrEnd, the notice's gradient colours, are fields of TNotice.

@@ -1,6 +1,8 @@
 // The main form's part of the tick for the wallpaper sources: the browser file
-// as it always was, then the pictures of Windows' and Firefox's sources that
-// settled, the original over Windows' copy of it, nothing twice.
+// as it always was (but never its last capture again after a run that ended
+// without writing its settings), then the pictures of Windows' and Firefox's
+// sources that settled, the original over Windows' copy of it, Windows' copy
+// where the original or the browser file's capture fails, nothing twice.
 #include "app/MainForm.h"
 
 #include <utility>
@@ -8,7 +10,9 @@
 #include "capture/ArchiveBatch.h"
 #include "capture/CapturePlan.h"
 #include "capture/HistoryFile.h"
+#include "capture/SettleRule.h"
 #include "classlib/FileSystem.h"
+#include "classlib/FileVersion.h"
 #include "classlib/PathText.h"
 
 namespace {
@@ -16,9 +20,8 @@ namespace {
 // The size of a file from its folder entry; 0 when it cannot be read, which
 // costs the history's entry its use and never the capture.
 std::uint64_t FileSizeOf(const std::string& fileName) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExA(fileName.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  const std::optional<FileVersion> version = ReadFileVersion(fileName);
+  return version ? version->size : 0;
 }
 
 }  // namespace
@@ -36,13 +39,29 @@ void TfrmMain::ShowCapture(const std::string& archived, BitmapHandle preview) {
 
 void TfrmMain::CaptureBrowserFile() {
   if (!FWatchIE || !FWall->IsUpdated()) return;
+  const std::string wallFile = FWall->GetWallFileName();
+  // The watcher's state reaches option.ini only at exit: after a run that
+  // ended without it (killed, crashed, the power gone) the history alone
+  // knows that the picture the file holds was archived.
+  const std::optional<FileVersion> now = ReadFileVersion(wallFile);
+  if (now && IsSeenVersion(FHistory->Index().LastCaptureOf(wallFile), now->size, now->time)) {
+    FFailedCaptures->Captured(wallFile);
+    return;
+  }
   BitmapHandle preview;
-  const std::string archived =
-      FWall->SaveWall(SaveFolder(), imgPreview.ClientWidth(), imgPreview.ClientHeight(), preview);
+  FileVersion copied;
+  std::string archived;
+  try {
+    archived = FWall->SaveWall(SaveFolder(), imgPreview.ClientWidth(), imgPreview.ClientHeight(), preview, copied);
+  } catch (...) {
+    FFailedCaptures->Failed(wallFile);
+    throw;
+  }
+  FFailedCaptures->Captured(wallFile);
   // Entered in the history so that a later picture of the same bytes from
-  // another source is known as a duplicate.
-  AppendHistory(GetHistoryFileName(),
-                HistoryEntry{HistoryTimeNow(), archived, FWall->GetWallFileName(), FileSizeOf(archived)});
+  // another source is known as a duplicate, and this one as archived.
+  FHistory->Append(HistoryEntry{HistoryTimeNow(), archived, wallFile, FileSizeOf(archived), std::nullopt,
+                                SeenFile{true, copied.size, copied.time}});
   ShowCapture(archived, std::move(preview));
 }
 
@@ -56,9 +75,8 @@ void TfrmMain::CaptureSettledPictures() {
     for (const std::string& file : FFirefoxWall->SettledFiles()) settled.push_back(SettledPicture{file, "", false});
     for (const std::string& file : FFirefoxWall->WatchedFiles()) browserFiles.push_back(file);
   }
-  const std::vector<std::string> chosen = ChooseArchives(settled, browserFiles, &IsSystemLeadByte);
-  if (chosen.empty()) return;
-  ArchivePictures(chosen, SaveFolder(), GetHistoryFileName(), [this](const std::string& archived) {
-    ShowCapture(archived);
-  });
+  const std::vector<PlannedArchive> plan = ChooseArchives(settled, browserFiles, &IsSystemLeadByte);
+  if (plan.empty()) return;
+  ArchivePictures(plan, SaveFolder(), *FHistory, *FFailedCaptures,
+                  [this](const std::string& archived) { ShowCapture(archived); });
 }

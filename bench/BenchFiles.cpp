@@ -74,24 +74,29 @@ double CopyMilliseconds(const std::string& source, const std::string& target) {
   return watch.Milliseconds();
 }
 
-CopyRace RaceCopyFileA(int rounds, const std::string& source, const std::string& copy,
-                       const std::function<double()>& ours, const std::function<void()>& prepare) {
-  std::vector<double> oursMs, copyMs, ratios;
+SideBySide RaceSideBySide(int rounds, const std::function<double()>& ours, const std::function<double()>& reference,
+                          const std::function<void()>& prepare) {
+  std::vector<double> oursMs, referenceMs, ratios;
   for (int round = 0; round < rounds; ++round) {
     prepare();
-    double oursRound, copyRound;
+    double oursRound, referenceRound;
     if (round % 2 == 0) {
       oursRound = ours();
-      copyRound = CopyMilliseconds(source, copy);
+      referenceRound = reference();
     } else {
-      copyRound = CopyMilliseconds(source, copy);
+      referenceRound = reference();
       oursRound = ours();
     }
     oursMs.push_back(oursRound);
-    copyMs.push_back(copyRound);
-    ratios.push_back(oursRound / copyRound);
+    referenceMs.push_back(referenceRound);
+    ratios.push_back(oursRound / referenceRound);
   }
-  return CopyRace{Median(oursMs), Median(copyMs), Median(ratios)};
+  return SideBySide{Median(oursMs), Median(referenceMs), Median(ratios)};
+}
+
+SideBySide RaceCopyFileA(int rounds, const std::string& source, const std::string& copy,
+                         const std::function<double()>& ours, const std::function<void()>& prepare) {
+  return RaceSideBySide(rounds, ours, [&] { return CopyMilliseconds(source, copy); }, prepare);
 }
 
 FILETIME LastWriteTime(const std::string& path) { return Attributes(path).ftLastWriteTime; }

@@ -29,19 +29,23 @@ std::string PrepareWatchedFile();
 // the reference the archiving figures are measured against.
 double CopyMilliseconds(const std::string& source, const std::string& target);
 
-// Medians of rounds of our archiving against CopyFileA of the same source.
-struct CopyRace {
+// Medians of rounds of our measurement against its reference.
+struct SideBySide {
   double oursMs = 0;
-  double copyMs = 0;
+  double referenceMs = 0;
   double ratio = 0;  // the median of each round's ratio
 };
 
-// `rounds` rounds of `ours` (which returns its milliseconds) side by side with a
-// CopyFileA of `source` to `copy`, alternating which goes first, so that neither
-// always follows the other's writes. `prepare` runs before each round: it must
-// leave no file at `copy`.
-CopyRace RaceCopyFileA(int rounds, const std::string& source, const std::string& copy,
-                       const std::function<double()>& ours, const std::function<void()>& prepare);
+// `rounds` rounds of `ours` side by side with `reference` (each returns its
+// milliseconds), alternating which goes first, so that neither always follows
+// the other's writes. `prepare` runs before each round.
+SideBySide RaceSideBySide(int rounds, const std::function<double()>& ours, const std::function<double()>& reference,
+                          const std::function<void()>& prepare);
+
+// The same with a CopyFileA of `source` to `copy` as the reference; `prepare`
+// must leave no file at `copy`.
+SideBySide RaceCopyFileA(int rounds, const std::string& source, const std::string& copy,
+                         const std::function<double()>& ours, const std::function<void()>& prepare);
 
 FILETIME LastWriteTime(const std::string& path);
 std::uint64_t FileBytes(const std::string& path);

@@ -1,6 +1,6 @@
 // The Windows benchmarks, run under Wine: one line per figure, each against its
 // reference measured side by side in the same run.
-//     tapestra_bench [capture] [jpeg] [memory] [preview] [poll] [sources] [gradient] [startup]   (none: all)
+//     tapestra_bench [capture] [jpeg] [history] [memory] [preview] [poll] [sources] [gradient] [startup]   (none: all)
 // and, for scripts/bench.sh and for this program itself:
 //     tapestra_bench install-idle FOLDER ARCHIVE   Tapestra set up to start idle
 //     tapestra_bench close-apps                    closes Tapestra and the minimal window
@@ -17,6 +17,7 @@
 #include "bench/CaptureBench.h"
 #include "bench/ChildProcess.h"
 #include "bench/GradientBench.h"
+#include "bench/HistoryBench.h"
 #include "bench/IdleApp.h"
 #include "bench/JpegCaptureBench.h"
 #include "bench/MemoryBench.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kCaptureRounds = 9;
 constexpr int kJpegRounds = 9;
+constexpr int kHistoryRounds = 15;
 constexpr int kMemoryRounds = 3;
 constexpr int kPreviewRounds = 7;
 constexpr int kPollBatches = 31;
@@ -44,6 +46,7 @@ int RunFigures(const std::vector<std::string>& asked) {
   const std::vector<std::pair<std::string, std::function<void()>>> figures = {
       {"capture", [] { bench::PrintCaptureFigures(kCaptureRounds); }},
       {"jpeg", [] { bench::PrintJpegCaptureFigures(kJpegRounds); }},
+      {"history", [] { bench::PrintHistoryFigures(kHistoryRounds); }},
       {"memory", [] { bench::PrintMemoryFigures(kMemoryRounds); }},
       {"preview", [] { bench::PrintPreviewFigures(kPreviewRounds); }},
       {"poll", [] { bench::PrintPollFigures(kPollBatches, kPollCallsPerBatch); }},

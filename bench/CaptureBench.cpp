@@ -27,7 +27,7 @@ void MeasureCapture(const TestPicture& picture, const std::string& watched, int 
   }
   testsupport::DeleteFiles(archive.Path());
 
-  const CopyRace race = RaceCopyFileA(
+  const SideBySide race = RaceCopyFileA(
       rounds, watched, copy,
       [&] {
         double tickMs = 0;
@@ -38,7 +38,7 @@ void MeasureCapture(const TestPicture& picture, const std::string& watched, int 
   std::printf(
       "capture  %-13s %6.1f MB: SaveWall with its preview %7.1f ms vs CopyFileA %7.1f ms: "
       "ratio %.2f (goal <= 1.0; median of %d)\n",
-      picture.Name().c_str(), static_cast<double>(picture.FileBytes()) / kMegabyte, race.oursMs, race.copyMs,
+      picture.Name().c_str(), static_cast<double>(picture.FileBytes()) / kMegabyte, race.oursMs, race.referenceMs,
       race.ratio, rounds);
   std::fflush(stdout);
 }
@@ -48,7 +48,8 @@ void MeasureCapture(const TestPicture& picture, const std::string& watched, int 
 std::string CaptureTick(const TIEWall& wall, const std::string& folder, double* milliseconds) {
   const Stopwatch watch;
   BitmapHandle preview;
-  const std::string archived = wall.SaveWall(folder, kPreviewWidth, kPreviewHeight, preview);
+  FileVersion copied;
+  const std::string archived = wall.SaveWall(folder, kPreviewWidth, kPreviewHeight, preview, copied);
   if (milliseconds) *milliseconds = watch.Milliseconds();
   if (!preview) throw std::runtime_error("no preview of " + archived);
   return archived;

@@ -39,20 +39,13 @@ std::uint64_t ChecksumOfFile(const std::string& path) {
   return checksum.Value();
 }
 
-double ArchiveMilliseconds(const std::string& source, const std::string& folder, const std::string& history) {
-  const Stopwatch watch;
-  const std::string archived = ArchivePicture(source, folder, history);
-  const double ms = watch.Milliseconds();
-  if (archived.empty()) throw std::runtime_error("the capture took a different picture for a duplicate");
-  return ms;
-}
-
 void MeasureCapture(const std::string& source, const Earlier& earlier, int rounds) {
   const testsupport::TempFolder archive("tapestra-bench-jpeg");
   const testsupport::TempFolder kept("tapestra-bench-history");
   const std::string copy = archive.Path() + "copy.jpg";
   const std::string history = kept.Path() + "history.txt";
   const std::string earlierArchive = kept.Path() + "99010101.jpg";
+  CaptureHistory run(history, {});
   if (earlier.named) WriteTestJpeg(earlierArchive, kJpegBytes, earlier.differAt);
   std::optional<std::uint64_t> checksum;
   if (earlier.checksummed) checksum = ChecksumOfFile(earlierArchive);
@@ -67,13 +60,13 @@ void MeasureCapture(const std::string& source, const Earlier& earlier, int round
 
   // Once each before the clock runs, so the files are in the system's cache for both sides alike.
   resetHistory();
-  ArchiveMilliseconds(source, archive.Path(), history);
+  ArchiveMilliseconds(source, archive.Path(), run);
   CopyMilliseconds(source, copy);
   if (FileBytes(copy) != kJpegBytes) throw std::runtime_error("the copy is not the picture's size");
   testsupport::DeleteFiles(archive.Path());
 
-  const CopyRace race = RaceCopyFileA(
-      rounds, source, copy, [&] { return ArchiveMilliseconds(source, archive.Path(), history); },
+  const SideBySide race = RaceCopyFileA(
+      rounds, source, copy, [&] { return ArchiveMilliseconds(source, archive.Path(), run); },
       [&] {
         testsupport::DeleteFiles(archive.Path());
         resetHistory();
@@ -81,11 +74,21 @@ void MeasureCapture(const std::string& source, const Earlier& earlier, int round
   std::printf(
       "jpeg     %5.1f MB, %-40s ArchivePicture %6.1f ms vs CopyFileA %6.1f ms: ratio %.2f (goal <= 1.05; median of "
       "%d)\n",
-      static_cast<double>(kJpegBytes) / kMegabyte, earlier.what, race.oursMs, race.copyMs, race.ratio, rounds);
+      static_cast<double>(kJpegBytes) / kMegabyte, earlier.what, race.oursMs, race.referenceMs, race.ratio, rounds);
   std::fflush(stdout);
 }
 
 }  // namespace
+
+double ArchiveMilliseconds(const std::string& source, const std::string& folder, CaptureHistory& history) {
+  const Stopwatch watch;
+  const ArchiveResult archived = ArchivePicture(source, folder, history);
+  const double ms = watch.Milliseconds();
+  if (archived.kind != ArchiveResult::Kind::Archived) {
+    throw std::runtime_error("the capture took a different picture for a duplicate, or found it changing");
+  }
+  return ms;
+}
 
 void PrintJpegCaptureFigures(int rounds) {
   testsupport::MakeFolderPath(testsupport::ThemesFolder());

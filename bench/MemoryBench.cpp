@@ -142,7 +142,8 @@ int RunMemoryChild(const std::string& what, const std::string& folder, const std
     // As the tick does it for the Windows source: archived with the duplicate
     // check (a history with nothing of its size), then previewed from the
     // archive, a picture or the placeholder.
-    const std::string archived = ArchivePicture(picture, folder, folder + "history.txt");
+    CaptureHistory history(folder + "history.txt", {});
+    const std::string archived = ArchivePicture(picture, folder, history).archive;
     const PicturePreview preview = LoadPreview(archived, kPreviewWidth, kPreviewHeight);
     if (!preview.picture && preview.placeholder.empty()) throw std::runtime_error("no preview of " + picture);
   } else if (what == "preview-copy") {

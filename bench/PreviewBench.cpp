@@ -81,21 +81,23 @@ void PrintPreviewFigures(int rounds) {
   if (!::CopyFileA(photo.c_str(), source.c_str(), FALSE)) FailWithLastError("CopyFileA");
   const testsupport::TempFolder archive("tapestra-bench-preview");
   const testsupport::TempFolder kept("tapestra-bench-history");
-  const std::string history = kept.Path() + "history.txt";
+  const std::string historyFile = kept.Path() + "history.txt";
+  CaptureHistory history(historyFile, {});
   const std::string copy = archive.Path() + "copy.jpg";
   std::vector<double> previewShares;
   const auto tick = [&] {
     const Stopwatch watch;
-    const std::string archived = ArchivePicture(source, archive.Path(), history);
+    const ArchiveResult result = ArchivePicture(source, archive.Path(), history);
     const double archiving = watch.Milliseconds();
-    if (archived.empty()) throw std::runtime_error("the capture took the photo for a duplicate");
+    if (result.kind != ArchiveResult::Kind::Archived) throw std::runtime_error("the capture took the photo for a duplicate");
+    const std::string& archived = result.archive;
     const double preview = PreviewMilliseconds(archived);
     previewShares.push_back(preview / (archiving + preview));
     return archiving + preview;
   };
   const auto prepare = [&] {
     testsupport::DeleteFiles(archive.Path());
-    ::DeleteFileA(history.c_str());
+    ::DeleteFileA(historyFile.c_str());
   };
   prepare();
   tick();

@@ -1,19 +1,22 @@
 #include "capture/ArchiveBatch.h"
 
-#include <exception>
-
 #include "capture/PictureArchive.h"
 
-void ArchivePictures(const std::vector<std::string>& files, const std::string& folder,
-                     const std::string& historyFile, const std::function<void(const std::string&)>& archived) {
-  std::exception_ptr firstFailure;
-  for (const std::string& file : files) {
-    try {
-      const std::string name = ArchivePicture(file, folder, historyFile);
-      if (!name.empty()) archived(name);
-    } catch (...) {
-      if (!firstFailure) firstFailure = std::current_exception();
-    }
-  }
-  if (firstFailure) std::rethrow_exception(firstFailure);
+void ArchivePictures(const std::vector<PlannedArchive>& plan, const std::string& folder, CaptureHistory& history,
+                     FailedCaptures& failures, const std::function<void(const std::string&)>& archived) {
+  CarryOutPlan(
+      plan,
+      [&](const std::string& file) {
+        try {
+          const ArchiveResult result = ArchivePicture(file, folder, history);
+          // A browser file that changed while it was copied is taken once
+          // it settles again: its capture has not failed.
+          if (result.kind != ArchiveResult::Kind::Changed) failures.Captured(file);
+          return result;
+        } catch (...) {
+          failures.Failed(file);
+          throw;
+        }
+      },
+      [&](const std::string& browserFile) { return failures.HasFailed(browserFile); }, archived);
 }

@@ -1,16 +1,20 @@
-// The archiving of the pictures that one tick chose, as a batch: every picture
-// chosen has already been recorded as handled, so one that fails must not cost
-// the others their archive.
+// The archiving of the pictures that one tick planned, as a batch: every
+// picture planned has already been recorded as handled, so one that fails must
+// not cost the others their archive.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-// Archives each of `files` in turn with ArchivePicture into `folder` (ending in
-// a backslash), with the history `historyFile`, and hands the name of each new
-// archive to `archived` (a duplicate, which writes nothing, is not handed on).
-// A failure with one file, of its archiving or of `archived`, does not stop the
-// files after it: the first failure is raised once every file has been tried.
-void ArchivePictures(const std::vector<std::string>& files, const std::string& folder,
-                     const std::string& historyFile, const std::function<void(const std::string&)>& archived);
+#include "capture/CaptureHistory.h"
+#include "capture/CapturePlan.h"
+#include "capture/FailedCaptures.h"
+
+// Carries out the plan (CarryOutPlan) with ArchivePicture into `folder`
+// (ending in a backslash) and `history`, and hands the name of each new
+// archive to `archived`. Each browser file's outcome goes into `failures`,
+// which the steps of Windows' copies of browser files ask. The first failure
+// is raised once every step has run.
+void ArchivePictures(const std::vector<PlannedArchive>& plan, const std::string& folder, CaptureHistory& history,
+                     FailedCaptures& failures, const std::function<void(const std::string&)>& archived);

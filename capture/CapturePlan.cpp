@@ -2,17 +2,84 @@
 
 #include <algorithm>
 
-std::vector<std::string> ChooseArchives(const std::vector<SettledPicture>& settled,
-                                        const std::vector<std::string>& browserFiles, LeadBytePredicate isLeadByte) {
-  auto among = [&](const std::vector<std::string>& paths, const std::string& path) {
-    return std::any_of(paths.begin(), paths.end(),
-                       [&](const std::string& other) { return SamePath(other, path, isLeadByte); });
+#include "classlib/Exceptions.h"
+
+std::vector<PlannedArchive> ChooseArchives(const std::vector<SettledPicture>& settled,
+                                           const std::vector<std::string>& browserFiles, LeadBytePredicate isLeadByte) {
+  const auto isBrowserFile = [&](const std::string& path) {
+    return std::any_of(browserFiles.begin(), browserFiles.end(),
+                       [&](const std::string& file) { return SamePath(file, path, isLeadByte); });
   };
-  std::vector<std::string> chosen;
+  const auto plans = [&](const std::vector<PlannedArchive>& steps, const std::string& path) {
+    return std::any_of(steps.begin(), steps.end(),
+                       [&](const PlannedArchive& step) { return SamePath(step.file, path, isLeadByte); });
+  };
+  std::vector<PlannedArchive> plan;
+  std::vector<PlannedArchive> ofBrowserFiles;
   for (const SettledPicture& picture : settled) {
-    if (!picture.original.empty() && among(browserFiles, picture.original)) continue;
-    const std::string& file = !picture.original.empty() && picture.originalExists ? picture.original : picture.file;
-    if (!among(chosen, file)) chosen.push_back(file);
+    if (!picture.original.empty() && isBrowserFile(picture.original)) {
+      if (!plans(ofBrowserFiles, picture.original)) ofBrowserFiles.push_back({picture.original, picture.file, true});
+      continue;
+    }
+    const bool fromOriginal = !picture.original.empty() && picture.originalExists;
+    const std::string& file = fromOriginal ? picture.original : picture.file;
+    if (!plans(plan, file)) plan.push_back({file, fromOriginal ? picture.file : std::string(), false});
   }
-  return chosen;
+  plan.insert(plan.end(), ofBrowserFiles.begin(), ofBrowserFiles.end());
+  return plan;
+}
+
+bool IsFailureOfTheFile(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EFOpenError&) {
+    return true;
+  } catch (const EReadError&) {
+    return true;
+  } catch (const EInvalidGraphic&) {
+    return true;
+  } catch (const EUnknownGraphicFormat&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void CarryOutPlan(const std::vector<PlannedArchive>& plan,
+                  const std::function<ArchiveResult(const std::string& file)>& archive,
+                  const std::function<bool(const std::string& browserFile)>& ownCaptureFailed,
+                  const std::function<void(const std::string& archive)>& archived) {
+  std::exception_ptr firstFailure;
+  const auto keep = [&](const std::exception_ptr& failure) {
+    if (!firstFailure) firstFailure = failure;
+  };
+  // Archives one file; true when it gives way to Windows' copy, which only an
+  // original with a copy may.
+  const auto attempt = [&](const std::string& file, bool mayGiveWay) {
+    ArchiveResult result;
+    try {
+      result = archive(file);
+    } catch (...) {
+      if (mayGiveWay && IsFailureOfTheFile(std::current_exception())) return true;
+      keep(std::current_exception());
+      return false;
+    }
+    if (result.kind == ArchiveResult::Kind::Changed) return mayGiveWay;
+    if (result.kind == ArchiveResult::Kind::Archived) {
+      try {
+        archived(result.archive);
+      } catch (...) {
+        keep(std::current_exception());
+      }
+    }
+    return false;
+  };
+  for (const PlannedArchive& step : plan) {
+    if (step.ownCapture) {
+      if (!step.copy.empty() && ownCaptureFailed(step.file)) attempt(step.copy, false);
+    } else if (attempt(step.file, !step.copy.empty())) {
+      attempt(step.copy, false);
+    }
+  }
+  if (firstFailure) std::rethrow_exception(firstFailure);
 }

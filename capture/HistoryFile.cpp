@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include "capture/PublicFunctions.h"
-#include "classlib/Exceptions.h"
-#include "classlib/FileStream.h"
 #include "classlib/Handle.h"
 
 namespace {
@@ -27,37 +25,28 @@ std::string HistoryTimeNow() {
   return FormatHistoryTime(now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
 }
 
-std::vector<HistoryEntry> EntriesOfSize(const std::string& historyFile, std::uint64_t size) {
-  std::vector<HistoryEntry> entries;
-  try {
-    TFileSource file(historyFile);
-    ReadHistory(file, [&](const HistoryEntry& entry) {
-      if (entry.size == size) entries.insert(entries.begin(), entry);
-    });
-  } catch (const EFOpenError&) {
-    // No history yet, or none that can be read: nothing to compare with.
-  }
-  return entries;
-}
-
-bool AppendHistory(const std::string& historyFile, const HistoryEntry& entry) {
+std::optional<AppendedLine> AppendHistory(const std::string& historyFile, const HistoryEntry& entry) {
   FileHandle file(::CreateFileA(historyFile.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
+  if (!file) return std::nullopt;
   std::string text = FormatHistoryLine(entry);
-  LARGE_INTEGER size;
-  if (!::GetFileSizeEx(file.get(), &size)) return false;
-  if (size.QuadPart > 0) {
+  const FileVersion before = ReadFileVersion(file.get());
+  std::uint64_t start = before.size;
+  if (start > 0) {
     LARGE_INTEGER last;
-    last.QuadPart = size.QuadPart - 1;
+    last.QuadPart = static_cast<LONGLONG>(start - 1);
     char byte = 0;
     DWORD got = 0;
     if (!::SetFilePointerEx(file.get(), last, nullptr, FILE_BEGIN) ||
         !::ReadFile(file.get(), &byte, 1, &got, nullptr) || got != 1) {
-      return false;
+      return std::nullopt;
     }
-    if (byte != '\n') text = "\r\n" + text;
+    if (byte != '\n') {
+      text = "\r\n" + text;
+      start += 2;
+    }
   }
   const LARGE_INTEGER end{};
-  return ::SetFilePointerEx(file.get(), end, nullptr, FILE_END) && WriteAll(file.get(), text);
+  if (!::SetFilePointerEx(file.get(), end, nullptr, FILE_END) || !WriteAll(file.get(), text)) return std::nullopt;
+  return AppendedLine{start, before};
 }

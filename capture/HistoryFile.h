@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "capture/History.h"
+#include "classlib/FileVersion.h"
 
 // The history file beside the executable and its option.ini.
 std::string GetHistoryFileName();
@@ -16,11 +17,13 @@ std::string GetHistoryFileName();
 // The local time now, as a history line gives it.
 std::string HistoryTimeNow();
 
-// The entries of archives of exactly `size` bytes, the newest first; none when
-// the file is missing or cannot be read.
-std::vector<HistoryEntry> EntriesOfSize(const std::string& historyFile, std::uint64_t size);
+// Where AppendHistory put a line.
+struct AppendedLine {
+  std::uint64_t offset;  // where in the file the line starts
+  FileVersion before;    // the file as it was found, before the line was added
+};
 
 // Adds the entry's line at the end of the file, which is created when missing; a
 // last line left without its line end (a cut-off file) is ended first, so the
-// two never run together. False when the file cannot be written.
-bool AppendHistory(const std::string& historyFile, const HistoryEntry& entry);
+// two never run together. Nothing when the file cannot be written.
+std::optional<AppendedLine> AppendHistory(const std::string& historyFile, const HistoryEntry& entry);

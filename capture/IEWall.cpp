@@ -59,12 +59,15 @@ bool TIEWall::IsUpdated() {
 
 std::string TIEWall::SaveWall(const std::string& folder) const {
   BitmapHandle none;
-  return SaveWall(folder, 0, 0, none);
+  FileVersion copied;
+  return SaveWall(folder, 0, 0, none, copied);
 }
 
-std::string TIEWall::SaveWall(const std::string& folder, int width, int height, BitmapHandle& preview) const {
+std::string TIEWall::SaveWall(const std::string& folder, int width, int height, BitmapHandle& preview,
+                              FileVersion& copied) const {
   TBitmap picture;
   picture.LoadFromFile(GetWallFileName());
+  copied = picture.SourceVersion();
   return WriteNewArchive(folder, ".bmp", [&](TNewFile& file) {
     PreviewTap tap(file, picture.Headers(), width, height);
     picture.SaveToStream(tap);

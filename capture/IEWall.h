@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "classlib/FileVersion.h"
 #include "classlib/Handle.h"
 
 class TIEWall {
@@ -25,7 +26,9 @@ class TIEWall {
   std::string SaveWall(const std::string& folder) const;
   // The same, and makes the copy's preview of width by height in the same pass
   // (PreviewTap); `preview` is empty where LoadPreviewPicture is to read the copy.
-  std::string SaveWall(const std::string& folder, int width, int height, BitmapHandle& preview) const;
+  // `copied` is the version of the watched file that was copied.
+  std::string SaveWall(const std::string& folder, int width, int height, BitmapHandle& preview,
+                       FileVersion& copied) const;
 
   // The watcher's state, which the owner writes to the settings: the watched file
   // has been seen, and its last-write time as of the last recorded change. Both

@@ -6,26 +6,36 @@
 
 #include <string>
 
+#include "capture/CaptureHistory.h"
+#include "capture/CapturePlan.h"
+
 // Archives the picture in the file `source` into `folder` (ending in a
-// backslash) and adds the capture to the history `historyFile`. Returns the
-// archive's full name, or an empty string when an archive that the history
-// names holds the same bytes (then no archive file remains and no history line
-// is added).
+// backslash) and adds the capture to `history`, with the source's version as
+// it was copied. The result is the archive's full name; or a duplicate, when
+// an archive that the history names holds the same bytes; or a change, when
+// the source changed while it was copied. The last two leave no archive file
+// and add no history line.
+//
+// The source is opened sharing everything, so Windows or Firefox may rewrite,
+// replace or delete it meanwhile and never fail for this program's sake; its
+// version (size and last-write time) from the open file and from its path once
+// every byte is read tells whether that happened. A duplicate's copy and a
+// changed source's copy are removed again, and the name is free for the next
+// picture.
 //
 // Duplicates are found without reading an earlier archive again where the
 // history keeps its checksum: the copy takes the checksum of the bytes as it
 // goes, and only an archive of the same size and checksum is read, to confirm
-// that the bytes are the same. The earlier archives without a checksum (the
-// browser file's captures) are compared chunk by chunk in the copy's pass, each
-// dropped at its first difference. An archive that is gone or cannot be read
-// counts as different. A duplicate's copy is removed again, and its name is free
-// for the next picture. The source is held open from the size check to the end
-// of the comparison, with writes by others denied, so it cannot change in
-// between.
+// that the bytes are the same. Of the earlier archives without a checksum (the
+// browser file's captures, all bitmaps) the newest two of the same size and
+// extension are compared chunk by chunk in the copy's pass, each dropped at
+// its first difference. An archive that is gone or cannot be read counts as
+// different.
 //
-// Raises EFOpenError (the source cannot be opened with writes denied),
-// EUnknownGraphicFormat (its first bytes are no known picture format),
-// EInvalidGraphic (larger than the bitmap codec takes, 256 MiB), EReadError
-// (the source cannot be read to its end), EFCreateError and EWriteError. A
-// failure leaves no archive file and no history line.
-std::string ArchivePicture(const std::string& source, const std::string& folder, const std::string& historyFile);
+// Raises EFOpenError (the source cannot be opened: another program holds it
+// and shares nothing, or it is gone), EUnknownGraphicFormat (its first bytes
+// are no known picture format), EInvalidGraphic (larger than the bitmap codec
+// takes, 256 MiB), EReadError (the source, unchanged, cannot be read to its
+// end), EFCreateError and EWriteError. A failure leaves no archive file and no
+// history line.
+ArchiveResult ArchivePicture(const std::string& source, const std::string& folder, CaptureHistory& history);

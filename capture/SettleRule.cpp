@@ -1,24 +1,18 @@
 #include "capture/SettleRule.h"
 
-#include <stdexcept>
+#include "classlib/IniValue.h"
 
 std::string FormatSeenFile(const SeenFile& file) {
   return file.seen ? std::to_string(file.size) + "," + std::to_string(file.time) : std::string();
 }
 
-SeenFile ParseSeenFile(const std::string& text) {
-  const std::string::size_type comma = text.find(',');
-  if (comma == std::string::npos) return {};
-  const std::string size = text.substr(0, comma);
-  const std::string time = text.substr(comma + 1);
-  for (const std::string* part : {&size, &time}) {
-    if (part->empty() || part->size() > 20 || part->find_first_not_of("0123456789") != std::string::npos) return {};
-  }
-  try {
-    return SeenFile{true, std::stoull(size), std::stoull(time)};
-  } catch (const std::out_of_range&) {
-    return {};
-  }
+SeenFile ParseSeenFile(std::string_view text) {
+  const std::string_view::size_type comma = text.find(',');
+  if (comma == std::string_view::npos) return {};
+  const std::optional<std::uint64_t> size = TextToUInt64(text.substr(0, comma));
+  const std::optional<std::uint64_t> time = TextToUInt64(text.substr(comma + 1));
+  if (!size || !time) return {};
+  return SeenFile{true, *size, *time};
 }
 
 bool IsSeenVersion(const SeenFile& seen, std::uint64_t size, std::uint64_t time) {

@@ -1,11 +1,12 @@
 // When a watched file's new content may be archived: not while another program
-// holds it open for writing, and not while its size or time still moves from one
-// tick to the next. No platform headers.
+// holds it sharing nothing (as a writer may), and not while its size or time
+// still moves from one tick to the next. No platform headers.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The version of a watched file that was last handled (archived, refused, or
 // found to be a duplicate), kept across runs so an unchanged file is not
@@ -21,13 +22,13 @@ struct SeenFile {
 std::string FormatSeenFile(const SeenFile& file);
 // The inverse of FormatSeenFile; a text of any other form is a file never seen
 // (a damaged setting costs at most one duplicate, which the history catches).
-SeenFile ParseSeenFile(const std::string& text);
+SeenFile ParseSeenFile(std::string_view text);
 
 // What one tick finds of a watched file that is present.
 struct FileObservation {
   std::uint64_t size = 0;
   std::uint64_t time = 0;
-  bool heldForWriting = false;  // another program has it open for writing
+  bool heldForWriting = false;  // another program holds it and shares nothing, or it is being written
   bool complete = true;         // ends with its format's end marker (or has none)
 };
 
@@ -36,7 +37,7 @@ bool IsSeenVersion(const SeenFile& seen, std::uint64_t size, std::uint64_t time)
 
 // Follows one watched file from tick to tick. A new version settles once a tick
 // finds it with the same size and time as the tick before, neither tick finding
-// it held open for writing; one that ends early (a JPEG or PNG without its end
+// it held; one that ends early (a JPEG or PNG without its end
 // marker) must stay so for one tick more.
 class SettleTracker {
  public:

@@ -9,25 +9,19 @@
 #include "picture/ImageFormat.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/FileSystem.h"
+#include "classlib/FileVersion.h"
 #include "classlib/Handle.h"
 
 namespace {
 
-std::uint64_t Combine(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
-
 // Size and last-write time from the folder entry, without opening the file;
 // nothing when it is absent, a folder, or empty.
 std::optional<FileObservation> Stat(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
-      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return std::nullopt;
-  }
-  const std::uint64_t size = Combine(data.nFileSizeHigh, data.nFileSizeLow);
-  if (size == 0) return std::nullopt;
+  const std::optional<FileVersion> version = ReadFileVersion(path);
+  if (!version || version->size == 0) return std::nullopt;
   FileObservation observation;
-  observation.size = size;
-  observation.time = Combine(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
+  observation.size = version->size;
+  observation.time = version->time;
   return observation;
 }
 
@@ -39,12 +33,17 @@ bool ReadAt(HANDLE file, std::uint64_t offset, std::uint8_t* buffer, DWORD count
          got == count;
 }
 
-// Opens the file as the archiving will, writes by others denied: that fails
-// while another program holds it open for writing. Then reads its first and last
-// bytes to see whether a JPEG or PNG has its end yet.
+// Opens the file as the archiving will, sharing everything, so that Windows or
+// Firefox never fail to write, rename or delete it for this look; that fails
+// only while another program holds it and shares nothing, as a writer may.
+// Then reads its first and last bytes to see whether a JPEG or PNG has its end
+// yet. A writer that lets others read goes unseen here: the size and time that
+// must stay the same from one tick to the next, the end marker, and the copy's
+// check that the file did not change while it was read keep its half-written
+// picture out of the archive.
 void Probe(const std::string& path, FileObservation& observation) {
-  FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
     observation.heldForWriting = true;
     return;

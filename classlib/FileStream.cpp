@@ -4,8 +4,16 @@
 
 #include "classlib/Exceptions.h"
 
-TFileSource::TFileSource(const std::string& fileName)
-    : file_(::CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+namespace {
+
+DWORD ShareMode(FileSharing sharing) {
+  return sharing == FileSharing::All ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : FILE_SHARE_READ;
+}
+
+}  // namespace
+
+TFileSource::TFileSource(const std::string& fileName, FileSharing sharing)
+    : file_(::CreateFileA(fileName.c_str(), GENERIC_READ, ShareMode(sharing), nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
   if (!file_) throw EFOpenError(fileName);
 }

@@ -5,13 +5,21 @@
 #include <string>
 
 #include "classlib/ByteStream.h"
+#include "classlib/FileVersion.h"
 #include "classlib/Handle.h"
 
-// An existing file opened for reading; others may read it meanwhile but not write it.
+// What other programs may do with a file while it is open for reading.
+enum class FileSharing {
+  ReadOnly,  // read it too, but not write, rename or delete it
+  All,       // read, write, rename and delete it: whoever writes the file is never refused
+};
+
+// An existing file opened for reading.
 class TFileSource : public ByteSource {
  public:
-  // Raises EFOpenError when the file cannot be opened.
-  explicit TFileSource(const std::string& fileName);
+  // Raises EFOpenError when the file cannot be opened; with FileSharing::All
+  // that means another program holds it and shares nothing (or not reading).
+  explicit TFileSource(const std::string& fileName, FileSharing sharing = FileSharing::ReadOnly);
   std::size_t Read(void* buffer, std::size_t count) override;
 
   // Where the next read starts, counted from the start of the file.
@@ -20,6 +28,9 @@ class TFileSource : public ByteSource {
   bool Seek(std::uint64_t offset);
   // The file's size in bytes; 0 when it cannot be read.
   std::uint64_t Size() const;
+  // The version of the open file: with FileSharing::All another program may
+  // have rewritten it since it was opened.
+  FileVersion Version() const { return ReadFileVersion(file_.get()); }
 
  private:
   FileHandle file_;

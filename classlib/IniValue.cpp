@@ -1,7 +1,5 @@
 #include "classlib/IniValue.h"
 
-#include <optional>
-
 namespace {
 
 using Pos = std::string::size_type;
@@ -82,3 +80,14 @@ bool IniTextToBool(const std::string& text, bool def) {
 std::string IntToIniText(std::int32_t value) { return std::to_string(value); }
 
 const char* BoolToIniText(bool value) { return value ? "1" : "0"; }
+
+std::optional<std::uint64_t> TextToUInt64(std::string_view text) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  std::uint64_t value = 0;
+  for (char c : text) {
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return {};
+    value = value * 10 + digit;
+  }
+  return value;
+}

@@ -18,6 +18,9 @@ class TBitmap {
   void SaveToStream(ByteSink& sink);
   // The headers a save writes, once loaded.
   const bmp::BitmapHeaders& Headers() const { return headers_; }
+  // The version of the file loaded, which stays open, writes by others denied,
+  // until the picture is saved: the version that the save copies.
+  FileVersion SourceVersion() const { return source_->Version(); }
 
  private:
   std::unique_ptr<TFileSource> source_;

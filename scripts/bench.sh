@@ -11,6 +11,7 @@
 #   size      the stripped 32-bit Tapestra.exe and the DLLs it imports
 #   capture   a capture tick (SaveWall and the preview) against CopyFileA   } under
 #   jpeg      a 25 MB JPEG archived from Windows' copy against CopyFileA    } Wine, in
+#   history   that JPEG with a 100,000-line history against an empty one    }
 #   memory    the memory a capture of a 7680 x 4320 bitmap takes on, and    } one private
 #             that of archiving and previewing 100-megapixel JPEGs and a    } bed (and
 #             16000 x 16000 PNG (on the 64-bit build, then the 32-bit one)  } i386.sh's)
@@ -32,7 +33,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-all_figures="codec reader size capture jpeg memory preview poll sources gradient startup idle"
+all_figures="codec reader size capture jpeg history memory preview poll sources gradient startup idle"
 figures="${*:-$all_figures}"
 for figure in $figures; do
   case " $all_figures " in
@@ -109,7 +110,7 @@ fi
 # --- under Wine ---------------------------------------------------------------
 
 wine_figures=""
-for figure in capture jpeg memory preview poll sources gradient startup; do
+for figure in capture jpeg history memory preview poll sources gradient startup; do
   wants "$figure" && wine_figures="$wine_figures $figure"
 done
 if [ -z "$wine_figures" ] && ! wants idle; then

@@ -28,8 +28,8 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-AppProcess::AppProcess(const std::string& exePath) : job_(KillOnCloseJob()) {
-  std::string commandLine = "\"" + exePath + "\"";
+AppProcess::AppProcess(const std::string& exePath, const std::string& arguments) : job_(KillOnCloseJob()) {
+  std::string commandLine = "\"" + exePath + "\"" + (arguments.empty() ? "" : " " + arguments);
   const std::string folder = FolderOf(exePath);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -52,10 +52,12 @@ AppProcess::AppProcess(const std::string& exePath) : job_(KillOnCloseJob()) {
 }
 
 AppProcess::~AppProcess() {
-  if (IsRunning()) {
-    ::TerminateProcess(process_.get(), 1);
-    ::WaitForSingleObject(process_.get(), 5000);
-  }
+  if (IsRunning()) Kill();
+}
+
+void AppProcess::Kill() const {
+  ::TerminateProcess(process_.get(), 1);
+  ::WaitForSingleObject(process_.get(), 5000);
 }
 
 bool AppProcess::IsRunning() const { return ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }

@@ -15,8 +15,9 @@ namespace e2e {
 
 class AppProcess {
  public:
-  // Starts `exePath` with its own folder as the current folder.  Throws HarnessError.
-  explicit AppProcess(const std::string& exePath);
+  // Starts `exePath` with its own folder as the current folder and
+  // `arguments` after its quoted path on the command line.  Throws HarnessError.
+  explicit AppProcess(const std::string& exePath, const std::string& arguments = "");
   ~AppProcess();
   AppProcess(const AppProcess&) = delete;
   AppProcess& operator=(const AppProcess&) = delete;
@@ -35,6 +36,10 @@ class AppProcess {
 
   // The exit code once the program has ended, or nothing after `timeoutMs`.
   std::optional<DWORD> WaitForExit(DWORD timeoutMs) const;
+
+  // Ends the program at once, as a crash or the task manager would: nothing
+  // of its own runs on the way out.  Returns once it has ended.
+  void Kill() const;
 
  private:
   testsupport::KernelHandle job_;

@@ -127,6 +127,17 @@ class E2e_CaptureSpine : public ::testing::Test {
     return folder;
   }
 
+  // The browser's folder with the wallpaper in it and settings with an archive
+  // folder, so that a start archives the wallpaper at its first poll without a
+  // warning. Returns the archive folder.
+  std::string ReadyForFirstCapture(const TestWallpaper& wallpaper) const {
+    CreateBrowserFolder();
+    const std::string archive = MakeArchiveFolder();
+    WriteSettings(archive);
+    PutWallpaper(wallpaper);
+    return archive;
+  }
+
   // A first run: the warning answered, the current wallpaper archived in
   // "My Pictures", the program closed.
   void FirstRun(const TestWallpaper& wallpaper) const {
@@ -214,11 +225,8 @@ TEST_F(E2e_CaptureSpine, SecondRunWithoutChangeArchivesNothingAndDoesNotWarn) {
 }
 
 TEST_F(E2e_CaptureSpine, ChangedWallpaperWhileRunningIsArchivedAsTheNextNumber) {
-  CreateBrowserFolder();
-  const std::string archive = MakeArchiveFolder();
-  WriteSettings(archive);
   const auto first = MakeWallpaper(3, yesterday_);
-  PutWallpaper(first);
+  const std::string archive = ReadyForFirstCapture(first);
 
   AppProcess app = tapestra_.Start();
   ASSERT_TRUE(Archived(archive, TodayArchiveName(1), first.bytes, kStartTimeout)) << "at the first poll";
@@ -235,6 +243,34 @@ TEST_F(E2e_CaptureSpine, ChangedWallpaperWhileRunningIsArchivedAsTheNextNumber) 
 
   EXPECT_EQ(IniValue("FileAgeL"), LowHalf(second.time));
   EXPECT_EQ(IniValue("FileAgeH"), HighHalf(second.time));
+}
+
+// The watcher's state reaches option.ini only at exit; after an end without
+// it the history tells that the wallpaper was archived.
+TEST_F(E2e_CaptureSpine, AfterAKillTheLastWallpaperIsNotArchivedAgainAndTheNextIs) {
+  const auto first = MakeWallpaper(9, yesterday_);
+  const std::string archive = ReadyForFirstCapture(first);
+  {
+    AppProcess app = tapestra_.Start();
+    ASSERT_TRUE(Archived(archive, TodayArchiveName(1), first.bytes, kStartTimeout));
+    app.Kill();
+  }
+  EXPECT_EQ(IniValue("FileAgeL"), "(missing)") << "the killed run wrote its settings";
+
+  AppProcess app = tapestra_.Start();
+  ASSERT_TRUE(Running(app));
+  // The first poll and two more ticks.
+  ::Sleep(kTwoTicks);
+  EXPECT_EQ(ListFiles(archive), std::vector<std::string>{TodayArchiveName(1)});
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  EXPECT_FALSE(::IsWindowVisible(MainForm(app))) << "a notice for a picture not archived";
+  // A genuine update is archived.
+  const auto second = MakeWallpaper(10, yesterday_ + kOneHour);
+  PutWallpaper(second);
+  EXPECT_TRUE(Archived(archive, TodayArchiveName(2), second.bytes, kCaptureTimeout));
+  EXPECT_EQ(ListFiles(archive), (std::vector<std::string>{TodayArchiveName(1), TodayArchiveName(2)}));
+  ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit(app));
+  EXPECT_EQ(IniValue("FileAgeL"), LowHalf(second.time));
 }
 
 TEST_F(E2e_CaptureSpine, MissingBrowserFolderShowsTheErrorAndEndsTheProgram) {

@@ -99,11 +99,14 @@ std::vector<std::string> WithoutTime(const std::vector<std::string>& fields) {
   return fields.size() < 4 ? fields : std::vector<std::string>(fields.begin() + 1, fields.begin() + 4);
 }
 
-// Whether the line ends in a checksum: 16 hexadecimal digits.
+// Whether the line holds a checksum: 16 hexadecimal digits after the size.
 bool HasChecksum(const std::vector<std::string>& fields) {
-  return fields.size() == 5 && fields[4].size() == 16 &&
+  return fields.size() >= 5 && fields[4].size() == 16 &&
          fields[4].find_first_not_of("0123456789abcdef") == std::string::npos;
 }
+
+// The source's version that a line ends in: its size and time as it was copied.
+std::string VersionOf(const std::vector<std::string>& fields) { return fields.size() == 6 ? fields[5] : "(none)"; }
 
 // The middles of the notice's preview quadrants (the preview lies at 8,8 to
 // 131,99 of the paint box, which fills the notice's one child window at the
@@ -222,6 +225,18 @@ class E2e_Sources : public ::testing::Test {
     return std::to_string(bytes.size()) + "," + std::to_string(time);
   }
 
+  // A later picture from Firefox archived as the day's `counter`th, and a
+  // moment more: Windows' copy of a browser file, written before it, settles
+  // in the same tick or before, and a tick handles that copy right after
+  // Firefox's files, so by then it has been handled.
+  ::testing::AssertionResult LaterFirefoxPictureArchived(const Bytes& picture, int counter) {
+    PutFileInOneStep(firefoxPng_, picture, NextTime());
+    ::testing::AssertionResult archived =
+        Archived(archive_, TodayArchiveName(counter, ".png"), picture, kSettledCaptureTimeout);
+    ::Sleep(kNothingHappens);
+    return archived;
+  }
+
   Installation tapestra_;
   std::string archive_;
   const std::string copy_ = ThemesFolder() + "TranscodedWallpaper";
@@ -246,7 +261,8 @@ TEST_F(E2e_Sources, PicturesOfEverySourceAreArchivedAsTheyAreInOneCountAndNoneTw
 
   // Windows' copy, a JPEG with no name of its own.
   const Bytes first = FakeJpeg(1);
-  PutFileInOneStep(copy_, first, NextTime());
+  const FileTime firstTime = NextTime();
+  PutFileInOneStep(copy_, first, firstTime);
   ASSERT_TRUE(Archived(archive_, TodayArchiveName(1, ".jpg"), first, kSettledCaptureTimeout));
   // The browser file next: the day's next number.
   const auto browser = MakeWallpaper(2, NextTime());
@@ -286,8 +302,12 @@ TEST_F(E2e_Sources, PicturesOfEverySourceAreArchivedAsTheyAreInOneCountAndNoneTw
   EXPECT_EQ(WithoutTime(lines[3]), Entry(Archive(4, ".png"), firefoxPng_, fourth.size()));
   for (const auto& line : lines) EXPECT_EQ(line.front().size(), 19u) << "yyyy/mm/dd hh:mm:ss";
   EXPECT_TRUE(HasChecksum(lines[0]) && HasChecksum(lines[2]) && HasChecksum(lines[3]));
-  EXPECT_EQ(lines[1].size(), 4u) << "the browser file's capture keeps no checksum";
+  EXPECT_FALSE(HasChecksum(lines[1])) << "the browser file's capture keeps no checksum";
   EXPECT_NE(lines[0][4], lines[3][4]);
+  // Each with its source's version as it was copied.
+  EXPECT_EQ(VersionOf(lines[0]), SeenValue(first, firstTime));
+  EXPECT_EQ(VersionOf(lines[1]), SeenValue(browser.bytes, browser.time));
+  EXPECT_EQ(VersionOf(lines[3]), SeenValue(fourth, fourthTime));
 
   // The version last handled of each file, for the next run: the repeat was
   // handled, and gave nothing.
@@ -316,11 +336,8 @@ TEST_F(E2e_Sources, TheOriginalIsArchivedOverWindowsCopyAndTheBrowsersPictureOnc
   const FileTime copyTime = NextTime();
   PutFileInOneStep(copy_, copyOfBrowser, copyTime);
   ASSERT_TRUE(Archived(archive_, TodayArchiveName(2), browser.bytes, kCaptureTimeout));
-  // A later picture from Firefox: a tick handles Windows' copy before it, so
-  // once it is archived the copy, written earlier, has been handled.
   const Bytes later = FakePng(9);
-  PutFileInOneStep(firefoxPng_, later, NextTime());
-  ASSERT_TRUE(Archived(archive_, TodayArchiveName(3, ".png"), later, kSettledCaptureTimeout));
+  ASSERT_TRUE(LaterFirefoxPictureArchived(later, 3));
   EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".png"), TodayArchiveName(2),
                                                            TodayArchiveName(3, ".png")}));
   ASSERT_TRUE(ClosesCleanly(app));
@@ -434,15 +451,15 @@ TEST_F(E2e_Sources, APictureIsArchivedOnlyOnceItIsWhole) {
   AppProcess app = tapestra_.Start();
   ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
 
-  // Held open for writing across two ticks, with what it held in between
-  // looking whole (a JPEG end marker last).
+  // Held open for writing across two ticks by a writer that shares nothing,
+  // with what it held in between looking whole (a JPEG end marker last).
   const Bytes firstPart = FakeJpeg(21, 300);
   const Bytes rest = FakeJpeg(22, 300);
   Bytes held = firstPart;
   held.insert(held.end(), rest.begin(), rest.end());
   {
-    FileHandle writer(::CreateFileA(copy_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle writer(
+        ::CreateFileA(copy_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(writer) << "cannot create " << copy_;
     ASSERT_TRUE(Append(writer.get(), firstPart));
     ::Sleep(kTwoTicks);
@@ -469,6 +486,139 @@ TEST_F(E2e_Sources, APictureIsArchivedOnlyOnceItIsWhole) {
   EXPECT_EQ(VisibleBoxes(app), "(nothing)");
   ASSERT_TRUE(ClosesCleanly(app));
   EXPECT_EQ(HistoryLines(History()).size(), 2u);
+}
+
+// Never in Windows' way: while the copy of a large picture is under way,
+// Windows rewrites its copy in place, or replaces it by renames. It must not
+// fail, and the picture half copied gives no archive: the one archive is the
+// final picture, once it has settled.
+TEST_F(E2e_Sources, WindowsRewritingOrReplacingItsCopyDuringTheCopySucceedsAndOnlyTheFinalPictureIsArchived) {
+  AppProcess app = tapestra_.Start();
+  ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+  // Large enough that the copy lasts for many milliseconds, under the 32-bit
+  // product's emulator too, while the rewriter acts within one of the
+  // archive's appearing.
+  constexpr std::size_t kLarge = 120'000'000;
+  constexpr std::size_t kFinal = 300'000;
+  const std::string replacement = ThemesFolder() + "replacement.e2e";
+  const std::string report = tapestra_.Folder() + "rewriter.txt";
+  std::uint8_t seed = 30;
+  for (const char* mode : {"rewrite", "rename"}) {
+    SCOPED_TRACE(mode);
+    // A busy machine may hold the rewriter back until the copy is over; then
+    // nothing is known (the whole picture is archived, as it may be, and the
+    // final one after it), and the race is run again.
+    bool raced = false;
+    for (int attempt = 0; attempt < 3 && !raced; ++attempt) {
+      const auto archived = static_cast<int>(ListFiles(archive_).size());
+      const Bytes final = FakeJpeg(++seed, kFinal);
+      WriteFileBytes(replacement, final);
+      AppProcess rewriter(TestExecutableFolder() + "tapestra_source_rewriter.exe",
+                          std::string(mode) + " \"" + copy_ + "\" \"" + replacement + "\" \"" +
+                              Archive(archived + 1, ".jpg") + "\" \"" + report + "\"");
+      PutFileInOneStep(copy_, FakeJpeg(++seed, kLarge), NextTime());
+      const std::optional<DWORD> code = rewriter.WaitForExit(kSettledCaptureTimeout + 30000);
+      const Bytes said = ReadFileBytes(report).value_or(Bytes{});
+      ASSERT_TRUE(code == 0u || code == 2u) << std::string(said.begin(), said.end());
+      raced = code == 0u;
+      if (raced) {
+        // The picture half copied came a tick or more before the final one,
+        // had it been kept or refused.
+        ASSERT_TRUE(Archived(archive_, TodayArchiveName(archived + 1, ".jpg"), final, kSettledCaptureTimeout));
+        EXPECT_EQ(ListFiles(archive_).size(), static_cast<std::size_t>(archived + 1)) << Joined(ListFiles(archive_));
+      } else {
+        EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(archive_ + ListFiles(archive_).back()) == final; },
+                              kSettledCaptureTimeout));
+      }
+      EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+    }
+    EXPECT_TRUE(raced) << "the rewriter never acted while the copy ran";
+  }
+  // A tick more: nothing else comes.
+  const std::vector<std::string> archives = ListFiles(archive_);
+  ::Sleep(kOneTickAndMore);
+  EXPECT_EQ(ListFiles(archive_), archives);
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_TRUE(ClosesCleanly(app));
+  const auto lines = HistoryLines(History());
+  ASSERT_EQ(lines.size(), archives.size());
+  EXPECT_EQ(WithoutTime(lines.back()), Entry(archive_ + archives.back(), copy_, kFinal));
+}
+
+// An original that cannot be archived gives way to Windows' copy of it, with
+// no box; the next original is archived as ever.
+TEST_F(E2e_Sources, AnOriginalThatCannotBeArchivedGivesWayToWindowsCopyWithoutABox) {
+  AppProcess app = tapestra_.Start();
+  ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
+  const struct {
+    const char* what;
+    Bytes original;
+    bool held;  // by another program that shares nothing
+  } cases[] = {
+      {"an original in no known format", Bytes(svg.begin(), svg.end()), false},
+      {"an original held by another program", FakePng(52), true},
+  };
+  std::vector<std::vector<std::string>> expected;
+  int counter = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string original = tapestra_.Folder() + "original " + std::to_string(counter) + ".png";
+    WriteFileBytes(original, c.original);
+    WriteTranscodedImageCache(kCacheValue, original);
+    FileHandle holder;
+    if (c.held) holder.reset(::CreateFileA(original.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_EQ(static_cast<bool>(holder), c.held);
+    const Bytes copy = FakeJpeg(static_cast<std::uint8_t>(53 + counter));
+    PutFileInOneStep(copy_, copy, NextTime());
+    ASSERT_TRUE(Archived(archive_, TodayArchiveName(++counter, ".jpg"), copy, kSettledCaptureTimeout));
+    expected.push_back(Entry(Archive(counter, ".jpg"), copy_, copy.size()));
+    holder.reset();
+
+    // The next wallpaper, from an original that reads.
+    const std::string next = tapestra_.Folder() + "next " + std::to_string(counter) + ".png";
+    const Bytes nextBytes = FakePng(static_cast<std::uint8_t>(63 + counter));
+    WriteFileBytes(next, nextBytes);
+    WriteTranscodedImageCache(kCacheValue, next);
+    PutFileInOneStep(copy_, FakeJpeg(static_cast<std::uint8_t>(73 + counter)), NextTime());
+    ASSERT_TRUE(Archived(archive_, TodayArchiveName(++counter, ".png"), nextBytes, kSettledCaptureTimeout));
+    expected.push_back(Entry(Archive(counter, ".png"), next, nextBytes.size()));
+    EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  }
+  EXPECT_EQ(ListFiles(archive_).size(), 4u) << Joined(ListFiles(archive_));
+  ASSERT_TRUE(ClosesCleanly(app));
+  // The history names what was archived: Windows' copy where it stood in.
+  std::vector<std::vector<std::string>> lines;
+  for (const auto& line : HistoryLines(History())) lines.push_back(WithoutTime(line));
+  EXPECT_EQ(lines, expected);
+}
+
+// The browser file's own capture fails (its bitmap is refused): Windows' copy
+// of that picture stands in for it; once the file holds a picture that its
+// capture archives, Windows' copy of it gives nothing again.
+TEST_F(E2e_Sources, WindowsCopyStandsInForABrowserFileWhoseCaptureFailed) {
+  CreateBrowserFolder();
+  WriteTranscodedImageCache(kCacheValue, WatchedFile());
+  AppProcess app = tapestra_.Start();
+  ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+  PutFileInOneStep(WatchedFile(), FakePng(81), NextTime());
+  const Bytes copy = FakeJpeg(82);
+  PutFileInOneStep(copy_, copy, NextTime());
+  ASSERT_TRUE(AnswerBox(app, kDefaultErrorCaption, "ビットマップイメージが不正です.", kCaptureTimeout));
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(1, ".jpg"), copy, kSettledCaptureTimeout));
+
+  const auto browser = MakeWallpaper(83, NextTime());
+  PutWallpaper(browser);
+  PutFileInOneStep(copy_, FakeJpeg(84), NextTime());
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(2), browser.bytes, kCaptureTimeout));
+  ASSERT_TRUE(LaterFirefoxPictureArchived(FakePng(85), 3));
+  EXPECT_EQ(ListFiles(archive_), (std::vector<std::string>{TodayArchiveName(1, ".jpg"), TodayArchiveName(2),
+                                                           TodayArchiveName(3, ".png")}));
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_TRUE(ClosesCleanly(app));
+  const auto lines = HistoryLines(History());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(WithoutTime(lines[0]), Entry(Archive(1, ".jpg"), copy_, copy.size()));
 }
 
 TEST_F(E2e_Sources, AFileOfNoKnownFormatIsRefusedWithTheErrorBoxAndLeavesNothing) {

@@ -2,47 +2,203 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "classlib/Exceptions.h"
 
 namespace {
 
 bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
-TEST(CapturePlan_ChooseArchives, PrefersTheOriginalAndArchivesEachPictureOnce) {
-  const std::string themes = "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\";
-  const std::string copy = themes + "TranscodedWallpaper";
-  const std::string copy0 = themes + "Transcoded_000";
-  const std::string copy1 = themes + "Transcoded_001";
-  const std::string firefox = "C:\\Users\\u\\AppData\\Roaming\\Mozilla\\Firefox\\Desktop Background.bmp";
-  const std::string ie = "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Internet Explorer "
-                         "\x95\xC7\x8E\x86.bmp";
-  const std::vector<std::string> browserFiles = {ie, firefox};
+const std::string kThemes = "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\";
+const std::string kCopy = kThemes + "TranscodedWallpaper";
+const std::string kCopy0 = kThemes + "Transcoded_000";
+const std::string kCopy1 = kThemes + "Transcoded_001";
+const std::string kFirefox = "C:\\Users\\u\\AppData\\Roaming\\Mozilla\\Firefox\\Desktop Background.bmp";
+const std::string kIe = "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Internet Explorer "
+                        "\x95\xC7\x8E\x86.bmp";
+
+TEST(CapturePlan_ChooseArchives, PrefersTheOriginalWithTheCopyInItsPlaceAndPlansEachPictureOnce) {
+  const std::vector<std::string> browserFiles = {kIe, kFirefox};
+  const std::string firefoxOtherCase = "c:\\users\\u\\appdata\\roaming\\mozilla\\firefox\\desktop background.BMP";
   struct Case {
     const char* what;
     std::vector<SettledPicture> settled;
-    std::vector<std::string> expected;
+    std::vector<PlannedArchive> expected;
   };
   const Case cases[] = {
       {"nothing settled", {}, {}},
-      {"copy without an original", {{copy, "", false}}, {copy}},
-      {"copy of an original that is gone", {{copy, "C:\\Pictures\\gone.jpg", false}}, {copy}},
-      {"copy of an original that exists", {{copy, "C:\\Pictures\\sea.jpg", true}}, {"C:\\Pictures\\sea.jpg"}},
-      {"copy of the old browser's file", {{copy, ie, true}}, {}},
-      {"copy of Firefox's file, other case", {{copy, "c:\\users\\u\\appdata\\roaming\\mozilla\\firefox\\"
-                                                     "desktop background.BMP", true}, {firefox, "", false}},
-       {firefox}},
-      {"two monitors, one original", {{copy0, "C:\\P\\a.png", true}, {copy1, "C:\\p\\A.PNG", true}}, {"C:\\P\\a.png"}},
-      {"two monitors, two originals", {{copy0, "C:\\P\\a.png", true}, {copy1, "C:\\P\\b.png", true}},
-       {"C:\\P\\a.png", "C:\\P\\b.png"}},
-      {"two monitors, no originals", {{copy0, "", false}, {copy1, "", false}}, {copy0, copy1}},
+      {"copy without an original", {{kCopy, "", false}}, {{kCopy, "", false}}},
+      {"copy of an original that is gone", {{kCopy, "C:\\Pictures\\gone.jpg", false}}, {{kCopy, "", false}}},
+      {"copy of an original that exists", {{kCopy, "C:\\Pictures\\sea.jpg", true}},
+       {{"C:\\Pictures\\sea.jpg", kCopy, false}}},
+      {"copy of the old browser's file", {{kCopy, kIe, true}}, {{kIe, kCopy, true}}},
+      {"copy of Firefox's file, other case, before Firefox's file: after it",
+       {{kCopy, firefoxOtherCase, true}, {kFirefox, "", false}},
+       {{kFirefox, "", false}, {firefoxOtherCase, kCopy, true}}},
+      {"two monitors, one original: the first copy stands in",
+       {{kCopy0, "C:\\P\\a.png", true}, {kCopy1, "C:\\p\\A.PNG", true}}, {{"C:\\P\\a.png", kCopy0, false}}},
+      {"two monitors, two originals", {{kCopy0, "C:\\P\\a.png", true}, {kCopy1, "C:\\P\\b.png", true}},
+       {{"C:\\P\\a.png", kCopy0, false}, {"C:\\P\\b.png", kCopy1, false}}},
+      {"two monitors, no originals", {{kCopy0, "", false}, {kCopy1, "", false}},
+       {{kCopy0, "", false}, {kCopy1, "", false}}},
+      {"two monitors, the browser's file", {{kCopy0, kIe, true}, {kCopy1, kIe, true}}, {{kIe, kCopy0, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ChooseArchives(c.settled, browserFiles, IsCp932LeadByte), c.expected);
   }
-  // A browser source that is not watched does not hold back Windows' copy of its file.
-  EXPECT_EQ(ChooseArchives({{copy, firefox, true}}, {ie}, IsCp932LeadByte), std::vector<std::string>{firefox});
+  // A browser source that is not watched does not hold back Windows' copy of its
+  // file: its file is an original like any other.
+  EXPECT_EQ(ChooseArchives({{kCopy, kFirefox, true}}, {kIe}, IsCp932LeadByte),
+            (std::vector<PlannedArchive>{{kFirefox, kCopy, false}}));
+}
+
+// What the fake archiving does with a file.
+enum class Outcome { Archive, Duplicate, Changed, OpenFails, NoKnownFormat, TooLarge, CutShort, FolderFails };
+
+// The plan carried out against a fake archiving: what it tried, what it
+// showed, and the message it raised at the end ("" for none).
+struct Carried {
+  std::vector<std::string> tried;
+  std::vector<std::string> shown;
+  std::string raised;
+};
+
+Carried CarryOut(const std::vector<PlannedArchive>& plan, const std::map<std::string, Outcome>& outcomes,
+             const std::set<std::string>& failedBefore = {}) {
+  Carried run;
+  std::set<std::string> failed = failedBefore;
+  const auto archive = [&](const std::string& file) {
+    run.tried.push_back(file);
+    switch (outcomes.at(file)) {
+      case Outcome::Archive:
+        return ArchiveResult{ArchiveResult::Kind::Archived, "archive of " + file};
+      case Outcome::Duplicate:
+        return ArchiveResult{ArchiveResult::Kind::Duplicate, ""};
+      case Outcome::Changed:
+        return ArchiveResult{ArchiveResult::Kind::Changed, ""};
+      default:
+        break;
+    }
+    failed.insert(file);
+    switch (outcomes.at(file)) {
+      case Outcome::OpenFails:
+        throw EFOpenError(file);
+      case Outcome::NoKnownFormat:
+        throw EUnknownGraphicFormat();
+      case Outcome::TooLarge:
+        throw EInvalidGraphic();
+      case Outcome::CutShort:
+        throw EReadError();
+      default:
+        throw EFCreateError("archive of " + file);
+    }
+  };
+  try {
+    CarryOutPlan(
+        plan, archive, [&](const std::string& file) { return failed.count(file) > 0; },
+        [&](const std::string& archived) { run.shown.push_back(archived); });
+  } catch (const Exception& error) {
+    run.raised = error.Message();
+  }
+  return run;
+}
+
+TEST(CapturePlan_CarryOutPlan, AnOriginalThatFailsForItsFilesSakeGivesWayToTheCopyWithoutAWord) {
+  const std::string original = "C:\\Pictures\\sea.jpg";
+  const std::vector<PlannedArchive> plan{{original, kCopy, false}};
+  struct Case {
+    const char* what;
+    Outcome ofOriginal;
+    Outcome ofCopy;
+    Carried expected;
+  };
+  const std::vector<std::string> both{original, kCopy};
+  const Case cases[] = {
+      {"archived", Outcome::Archive, Outcome::Archive, {{original}, {"archive of " + original}, ""}},
+      {"a duplicate", Outcome::Duplicate, Outcome::Archive, {{original}, {}, ""}},
+      {"cannot be opened", Outcome::OpenFails, Outcome::Archive, {both, {"archive of " + kCopy}, ""}},
+      {"no known format", Outcome::NoKnownFormat, Outcome::Archive, {both, {"archive of " + kCopy}, ""}},
+      {"too large", Outcome::TooLarge, Outcome::Archive, {both, {"archive of " + kCopy}, ""}},
+      {"cut short while read", Outcome::CutShort, Outcome::Archive, {both, {"archive of " + kCopy}, ""}},
+      {"changed while copied", Outcome::Changed, Outcome::Archive, {both, {"archive of " + kCopy}, ""}},
+      {"the copy a duplicate", Outcome::NoKnownFormat, Outcome::Duplicate, {both, {}, ""}},
+      // The copy's own failure is the one that counts.
+      {"the copy of no known format too", Outcome::NoKnownFormat, Outcome::NoKnownFormat,
+       {both, {}, "不明な画像形式です"}},
+      // The archive folder would fail the copy the same way.
+      {"the archive folder fails", Outcome::FolderFails, Outcome::Archive,
+       {{original}, {}, "ファイル archive of " + original + " を作成できません"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Carried run = CarryOut(plan, {{original, c.ofOriginal}, {kCopy, c.ofCopy}});
+    EXPECT_EQ(run.tried, c.expected.tried);
+    EXPECT_EQ(run.shown, c.expected.shown);
+    EXPECT_EQ(run.raised, c.expected.raised);
+  }
+}
+
+TEST(CapturePlan_CarryOutPlan, AFileThatIsNoOriginalStandsForItself) {
+  // Windows' copy itself of no known format keeps its box; one that changed
+  // while it was copied is left for a later tick without one.
+  EXPECT_EQ(CarryOut({{kCopy, "", false}}, {{kCopy, Outcome::NoKnownFormat}}).raised, "不明な画像形式です");
+  const Carried changed = CarryOut({{kCopy, "", false}}, {{kCopy, Outcome::Changed}});
+  EXPECT_EQ(changed.tried, std::vector<std::string>{kCopy});
+  EXPECT_TRUE(changed.shown.empty());
+  EXPECT_EQ(changed.raised, "");
+}
+
+TEST(CapturePlan_CarryOutPlan, WindowsCopyOfABrowserFileIsArchivedOnlyWhenItsOwnCaptureFailed) {
+  const std::map<std::string, Outcome> outcomes{{kCopy, Outcome::Archive}, {kFirefox, Outcome::TooLarge}};
+  // The browser file's capture in an earlier tick, or none at all.
+  EXPECT_TRUE(CarryOut({{kIe, kCopy, true}}, outcomes).tried.empty());
+  EXPECT_EQ(CarryOut({{kIe, kCopy, true}}, outcomes, {kIe}).shown, std::vector<std::string>{"archive of " + kCopy});
+  // Firefox's file failing earlier in the same plan: its failure is raised, and
+  // the copy archived all the same.
+  const Carried run = CarryOut({{kFirefox, "", false}, {kFirefox, kCopy, true}}, outcomes);
+  EXPECT_EQ(run.tried, (std::vector<std::string>{kFirefox, kCopy}));
+  EXPECT_EQ(run.shown, std::vector<std::string>{"archive of " + kCopy});
+  EXPECT_EQ(run.raised, "ビットマップイメージが不正です");
+}
+
+TEST(CapturePlan_CarryOutPlan, AFailureCostsTheStepsAfterItNothingAndTheFirstIsRaisedAtTheEnd) {
+  const std::vector<PlannedArchive> plan{
+      {"a", "", false}, {"b", "", false}, {"c", "", false}, {"d", "", false}, {"e", "", false}};
+  const Carried run = CarryOut(plan, {{"a", Outcome::Archive},
+                                  {"b", Outcome::NoKnownFormat},
+                                  {"c", Outcome::Duplicate},
+                                  {"d", Outcome::OpenFails},
+                                  {"e", Outcome::Archive}});
+  EXPECT_EQ(run.tried, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(run.shown, (std::vector<std::string>{"archive of a", "archive of e"}));
+  EXPECT_EQ(run.raised, "不明な画像形式です");
+
+  // A failure of what is done with an archive (its notice) neither stops the
+  // next step nor makes an original give way.
+  std::vector<std::string> tried;
+  std::vector<std::string> shown;
+  EXPECT_THROW(CarryOutPlan(
+                   {{"C:\\sea.jpg", kCopy, false}, {"f", "", false}},
+                   [&](const std::string& file) {
+                     tried.push_back(file);
+                     return ArchiveResult{ArchiveResult::Kind::Archived, "archive of " + file};
+                   },
+                   [](const std::string&) { return false; },
+                   [&](const std::string& archived) {
+                     if (shown.empty()) {
+                       shown.push_back(archived);
+                       throw EFOpenError(archived);
+                     }
+                     shown.push_back(archived);
+                   }),
+               EFOpenError);
+  EXPECT_EQ(tried, (std::vector<std::string>{"C:\\sea.jpg", "f"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"archive of C:\\sea.jpg", "archive of f"}));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 std::vector<HistoryEntry> ReadAll(const std::string& text) {
   MemorySource source(text);
   std::vector<HistoryEntry> entries;
-  ReadHistory(source, [&](const HistoryEntry& entry) { entries.push_back(entry); });
+  ReadHistory(source, [&](const HistoryLine& line, std::uint64_t) { entries.push_back(line.Entry()); });
   return entries;
 }
 
@@ -25,6 +25,12 @@ const HistoryEntry kBitmap{"2026/12/17 09:06:00", "D:\\\x95\x5C\\26121702.bmp",
                            "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Internet Explorer "
                            "\x95\xC7\x8E\x86.bmp",
                            18446744073709551615ull, {}};
+// Captures as they are written now: with the version of the source as it was
+// copied, the browser file's without a checksum.
+const HistoryEntry kVersionedJpeg{kJpeg.time,     kJpeg.archive, kJpeg.source,
+                                  kJpeg.size,     kJpeg.checksum, SeenFile{true, 251234, 133769221230000000ull}};
+const HistoryEntry kVersionedBitmap{kBitmap.time, kBitmap.archive, kBitmap.source,
+                                    6220854,      {},              SeenFile{true, 6220854, 0}};
 
 TEST(History_FormatHistoryTime, IsZeroPaddedDateAndTime) {
   EXPECT_EQ(FormatHistoryTime(2026, 12, 17, 9, 5, 7), "2026/12/17 09:05:07");
@@ -38,10 +44,20 @@ TEST(History_FormatHistoryLine, WritesTabSeparatedFieldsAndCrLf) {
   noChecksum.checksum.reset();
   EXPECT_EQ(FormatHistoryLine(noChecksum), "2026/12/17 09:05:07\tC:\\Wall\\26121701.jpg\tC:\\Users\\u\\AppData\\"
                                            "Roaming\\Microsoft\\Windows\\Themes\\TranscodedWallpaper\t251234\r\n");
+  // The source's version last, as option.ini writes a file it has seen; the
+  // checksum's field left empty before it when there is none.
+  EXPECT_EQ(FormatHistoryLine(kVersionedJpeg),
+            "2026/12/17 09:05:07\tC:\\Wall\\26121701.jpg\tC:\\Users\\u\\AppData\\Roaming\\Microsoft\\Windows\\"
+            "Themes\\TranscodedWallpaper\t251234\t0a1b2c3d4e5f6789\t251234,133769221230000000\r\n");
+  EXPECT_EQ(FormatHistoryLine(kVersionedBitmap),
+            "2026/12/17 09:06:00\tD:\\\x95\x5C\\26121702.bmp\t" + kBitmap.source + "\t6220854\t\t6220854,0\r\n");
 }
 
 TEST(History_ReadHistory, ReadsBackWhatWasWrittenInOrder) {
-  EXPECT_EQ(ReadAll(FormatHistoryLine(kJpeg) + FormatHistoryLine(kBitmap)), (std::vector<HistoryEntry>{kJpeg, kBitmap}));
+  // Lines of every form, older ones among the newer.
+  EXPECT_EQ(ReadAll(FormatHistoryLine(kJpeg) + FormatHistoryLine(kVersionedBitmap) + FormatHistoryLine(kBitmap) +
+                    FormatHistoryLine(kVersionedJpeg)),
+            (std::vector<HistoryEntry>{kJpeg, kVersionedBitmap, kBitmap, kVersionedJpeg}));
   // Lines ended by LF alone, and a last line without a line end, count too.
   std::string bare = FormatHistoryLine(kJpeg);
   bare.erase(bare.size() - 2, 1);
@@ -61,7 +77,13 @@ TEST(History_ReadHistory, SkipsDamagedLinesAndKeepsTheGoodOnes) {
       "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t0a1b2c3d4e5f678\r\n",    // 15 digits
       "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t0a1b2c3d4e5f67890\r\n",  // 17 digits
       "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t0A1B2C3D4E5F6789\r\n",   // not as written
-      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t0a1b2c3d4e5f6789\tx\r\n",  // six fields
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t0a1b2c3d4e5f6789\tx\r\n",  // a version that is no version
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t\t12\r\n",                   // a version without its time
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t\t12,\r\n",
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t\t12,3,4\r\n",
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t\t\r\n",                     // an empty version
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\tx\t12,3\r\n",                // a checksum that is no number
+      "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12\t\t12,3\t\r\n",              // seven fields
       "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t\r\n",              // no size
       "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t12a\r\n",           // size not a number
       "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t-12\r\n",
@@ -128,15 +150,23 @@ TEST(History_HistoryReader, PiecesOfAnySizeReadAsTheWholeText) {
                            "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\bbbbb\t12\r\n" +
                            "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\bbbb\t12\r\n" + "\n" +
                            "2026/12/17 09:05:07\tC:\\a.jpg\tC:\\b\t3";
-  const std::vector<HistoryEntry> whole{{"2026/12/17 09:05:07", "C:\\a.jpg", "C:\\b", 1},
-                                        {"2026/12/17 09:05:07", "C:\\a.jpg", "C:\\bbbb", 12},
-                                        {"2026/12/17 09:05:07", "C:\\a.jpg", "C:\\b", 3}};
+  // Each with where its line starts: the third line after the skipped one
+  // and its CR LF, the last after the empty line.
+  using Line = std::pair<HistoryEntry, std::uint64_t>;
+  const std::vector<Line> whole{{{"2026/12/17 09:05:07", "C:\\a.jpg", "C:\\b", 1}, 0},
+                                {{"2026/12/17 09:05:07", "C:\\a.jpg", "C:\\bbbb", 12}, 79},
+                                {{"2026/12/17 09:05:07", "C:\\a.jpg", "C:\\b", 3}, 121}};
   for (std::size_t pieceSize = 1; pieceSize <= text.size(); ++pieceSize) {
-    std::vector<HistoryEntry> entries;
-    HistoryReader reader([&](const HistoryEntry& entry) { entries.push_back(entry); }, 40);
+    std::vector<Line> lines;
+    HistoryReader reader([&](const HistoryLine& line, std::uint64_t offset) { lines.emplace_back(line.Entry(), offset); },
+                         40);
     for (std::size_t at = 0; at < text.size(); at += pieceSize) reader.Feed(std::string_view(text).substr(at, pieceSize));
     reader.Finish();
-    EXPECT_EQ(entries, whole) << pieceSize;
+    EXPECT_EQ(lines, whole) << pieceSize;
+  }
+  for (const Line& line : whole) {
+    EXPECT_EQ(ParseHistoryLine(std::string_view(text).substr(line.second, text.find('\n', line.second) - line.second)),
+              line.first);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace {
@@ -162,6 +163,28 @@ TEST(IniValue_FileTimeHalves, RoundTripThroughSignedDecimal) {
 
   // The unsigned decimal form of the low half is out of range.
   EXPECT_EQ(IniTextToInt("2745077760", 0), 0);
+}
+
+TEST(IniValue_TextToUInt64, ReadsPlainDecimalWithin64BitsOnly) {
+  const struct {
+    const char* text;
+    std::optional<std::uint64_t> expected;
+  } cases[] = {
+      {"0", 0},
+      {"251234", 251234},
+      {"007", 7},
+      {"18446744073709551615", UINT64_MAX},
+      {"18446744073709551616", std::nullopt},  // one more
+      {"00000000000000000001", 1},             // 20 digits
+      {"000000000000000000001", std::nullopt}, // 21
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"+1", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"0x10", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextToUInt64(c.text), c.expected) << c.text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "WinTestSupport.h"
 #include "capture/ArchiveBatch.h"
+#include "capture/CaptureHistory.h"
 #include "capture/ContentChecksum.h"
 #include "capture/HistoryFile.h"
 #include "capture/PublicFunctions.h"
@@ -41,7 +42,7 @@ std::uint64_t ChecksumOf(const Bytes& bytes) {
 std::vector<HistoryEntry> History(const std::string& file) {
   std::vector<HistoryEntry> entries;
   TFileSource source(file);
-  ReadHistory(source, [&](const HistoryEntry& entry) { entries.push_back(entry); });
+  ReadHistory(source, [&](const HistoryLine& line, std::uint64_t) { entries.push_back(line.Entry()); });
   return entries;
 }
 
@@ -51,12 +52,20 @@ class PictureArchiveTest : public ::testing::Test {
     WriteFileBytes(sources_.Path() + name, bytes);
     return sources_.Path() + name;
   }
-  std::string Archive(const std::string& source) { return ArchivePicture(source, archive_.Path(), history_); }
+  // The new archive's name; empty for a duplicate.
+  std::string Archive(const std::string& source) {
+    const ArchiveResult result = ArchivePicture(source, archive_.Path(), captures_);
+    EXPECT_NE(result.kind, ArchiveResult::Kind::Changed) << source;
+    return result.archive;
+  }
 
   TempFolder sources_;
   TempFolder archive_;
   TempFolder settings_;
+  // The history file, which the tests also write behind the back of the run's
+  // history, as another program might.
   const std::string history_ = settings_.Path() + "history.txt";
+  CaptureHistory captures_{history_, {}};
 };
 
 TEST_F(PictureArchiveTest, CopiesTheBytesUnderTheExtensionOfTheirFormatAndNotesEachCapture) {
@@ -81,6 +90,10 @@ TEST_F(PictureArchiveTest, CopiesTheBytesUnderTheExtensionOfTheirFormatAndNotesE
   EXPECT_EQ(entries[0].source, jpegSource);
   EXPECT_EQ(entries[0].size, jpeg.size());
   EXPECT_EQ(entries[0].checksum, ChecksumOf(jpeg));
+  // The source's version as it was copied.
+  const std::optional<FileVersion> jpegVersion = ReadFileVersion(jpegSource);
+  ASSERT_TRUE(jpegVersion);
+  EXPECT_EQ(entries[0].sourceVersion, (SeenFile{true, jpeg.size(), jpegVersion->time}));
   EXPECT_EQ(entries[2].size, bmp.size());
   EXPECT_EQ(entries[1].time.size(), 19u);
 }
@@ -109,7 +122,7 @@ TEST_F(PictureArchiveTest, ThePictureOfAnEarlierArchiveIsNotArchivedAgain) {
   const std::string bitmap = archive_.Path() + TodayArchiveName(9);
   const Bytes bitmapBytes = wintest::SmallBitmap(2, 2, 5);
   WriteFileBytes(bitmap, bitmapBytes);
-  ASSERT_TRUE(AppendHistory(history_, HistoryEntry{HistoryTimeNow(), bitmap, "C:\\ie.bmp", bitmapBytes.size()}));
+  ASSERT_TRUE(captures_.Append(HistoryEntry{HistoryTimeNow(), bitmap, "C:\\ie.bmp", bitmapBytes.size()}));
   EXPECT_EQ(Archive(Put("e", bitmapBytes)), "");
 
   // An earlier archive that is gone does not count: the picture is archived
@@ -140,6 +153,7 @@ TEST_F(PictureArchiveTest, EverySameSizeArchiveIsComparedToTheLastByteAndADuplic
     EXPECT_EQ(Archive(Put("b", firstChunk)), archive_.Path() + TodayArchiveName(2, ".jpg"));
     EXPECT_EQ(Archive(Put("c", FakeJpeg(1, size))), archive_.Path() + TodayArchiveName(3, ".jpg"));
     if (!checksums) {
+      // Rewritten by another program: the run's history reads it again.
       std::vector<HistoryEntry> entries = History(history_);
       ASSERT_TRUE(::DeleteFileA(history_.c_str()));
       for (HistoryEntry& entry : entries) {
@@ -156,6 +170,38 @@ TEST_F(PictureArchiveTest, EverySameSizeArchiveIsComparedToTheLastByteAndADuplic
     // The duplicate's copy was removed; its number goes to the next picture.
     EXPECT_EQ(Archive(Put("e", FakePng(1))), archive_.Path() + TodayArchiveName(4, ".png"));
     EXPECT_EQ(ReadFile(archive_.Path() + TodayArchiveName(1, ".jpg")), lastByte);
+  }
+}
+
+TEST_F(PictureArchiveTest, OfTheArchivesWithoutAChecksumTheNewestTwoOfThePicturesExtensionAreRead) {
+  const Bytes picture = FakeJpeg(1, 3000);
+  Bytes other = picture;
+  other[1000] ^= 1;
+  // Archives of the picture's size that the history keeps no checksum of, as
+  // the browser file's captures are, oldest first.
+  const auto earlier = [&](const std::string& name, const Bytes& bytes) {
+    WriteFileBytes(archive_.Path() + name, bytes);
+    ASSERT_TRUE(AppendHistory(history_, HistoryEntry{HistoryTimeNow(), archive_.Path() + name, "C:\\ie.bmp",
+                                                     picture.size()}));
+  };
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, Bytes>> archives;
+    bool duplicate;
+  } cases[] = {
+      {"the newest holds it", {{"old.jpg", other}, {"new.jpg", picture}}, true},
+      {"the second newest", {{"old.jpg", picture}, {"new.jpg", other}}, true},
+      // An older one costs a duplicate archive, never a picture.
+      {"the third newest", {{"old.jpg", picture}, {"mid.jpg", other}, {"new.jpg", other}}, false},
+      // No JPEG's bytes are a bitmap's.
+      {"the newest, named a bitmap", {{"old.jpg", other}, {"new.bmp", picture}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::DeleteFiles(archive_.Path());
+    ::DeleteFileA(history_.c_str());
+    for (const auto& [name, bytes] : c.archives) earlier(name, bytes);
+    EXPECT_EQ(Archive(Put("a", picture)).empty(), c.duplicate);
   }
 }
 
@@ -194,7 +240,7 @@ TEST_F(PictureArchiveTest, RefusalsLeaveNoFileAndNoHistoryLine) {
     EXPECT_EQ(MessageOfThrown<Exception>([&] { Archive(Put("x", c.bytes)); }), c.message);
   }
   const std::string missing = archive_.Path() + "gone\\";
-  EXPECT_EQ(MessageOfThrown<EFCreateError>([&] { ArchivePicture(Put("y", FakePng(3)), missing, history_); }),
+  EXPECT_EQ(MessageOfThrown<EFCreateError>([&] { ArchivePicture(Put("y", FakePng(3)), missing, captures_); }),
             "ファイル " + missing + TodayArchiveName(1, ".png") + " を作成できません");
   EXPECT_TRUE(ListFiles(archive_.Path()).empty());
   EXPECT_FALSE(FileExists(history_));
@@ -214,12 +260,21 @@ TEST_F(PictureArchiveTest, NothingLargerThanTheBitmapCodecTakesIsCopied) {
   EXPECT_FALSE(FileExists(history_));
 }
 
-TEST_F(PictureArchiveTest, ASourceHeldOpenForWritingIsNotOpened) {
-  const std::string source = Put("w", FakeJpeg(4));
-  FileHandle writer(::CreateFileA(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+TEST_F(PictureArchiveTest, ASourceIsReadBesideItsWriterAndOnlyOneThatSharesNothingKeepsItOut) {
+  // A writer that lets others read: the copy is made beside it.
+  const std::string shared = Put("w", FakeJpeg(4));
+  {
+    FileHandle writer(
+        ::CreateFileA(shared.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(writer);
+    EXPECT_EQ(ReadFile(Archive(shared)), FakeJpeg(4));
+  }
+  // One that shares nothing.
+  const std::string held = Put("x", FakeJpeg(5));
+  FileHandle writer(::CreateFileA(held.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(writer);
-  EXPECT_EQ(MessageOfThrown<EFOpenError>([&] { Archive(source); }), "ファイル " + source + " は開けません");
-  EXPECT_TRUE(ListFiles(archive_.Path()).empty());
+  EXPECT_EQ(MessageOfThrown<EFOpenError>([&] { Archive(held); }), "ファイル " + held + " は開けません");
+  EXPECT_EQ(ListFiles(archive_.Path()), std::vector<std::string>{TodayArchiveName(1, ".jpg")});
 }
 
 TEST_F(PictureArchiveTest, ADamagedHistoryCostsAtMostADuplicate) {
@@ -244,38 +299,52 @@ TEST_F(PictureArchiveTest, ADamagedHistoryCostsAtMostADuplicate) {
   EXPECT_EQ(History(history_).size(), 1u);
 }
 
-TEST_F(PictureArchiveTest, AFailureInABatchCostsTheOtherPicturesNothingAndIsRaisedAfterThem) {
-  // The second is refused, the third is a duplicate of the first, the fourth
-  // fails again: the first failure is the one raised, once all are tried.
-  const std::vector<std::string> files{Put("a", FakeJpeg(1)), Put("b", {'<', 's', 'v', 'g', ' '}),
-                                       Put("c", FakeJpeg(1)), sources_.Path() + "gone", Put("d", FakePng(2))};
+TEST_F(PictureArchiveTest, ABatchArchivesWindowsCopyWhereTheOriginalOrTheBrowserFilesCaptureFails) {
+  const std::string unknown = Put("sea.svg", {'<', 's', 'v', 'g', ' '});
+  const std::string copyOfUnknown = Put("copy1", FakeJpeg(1));
+  const std::string gone = sources_.Path() + "gone.png";
+  const std::string copyOfGone = Put("copy2", FakeJpeg(2));
+  const std::string original = Put("lake.png", FakePng(3));
+  const std::string copyOfOriginal = Put("copy3", FakeJpeg(3));
+  // A browser file that is no picture, and Windows' copy of it.
+  const std::string browserFile = Put("Desktop Background.bmp", {'B', 'M', 0});
+  const std::string copyOfBrowserFile = Put("copy4", FakeJpeg(4));
+  FailedCaptures failures({browserFile});
   std::vector<std::string> shown;
   EXPECT_EQ(MessageOfThrown<EUnknownGraphicFormat>([&] {
-              ArchivePictures(files, archive_.Path(), history_,
+              ArchivePictures({{unknown, copyOfUnknown, false},
+                               {gone, copyOfGone, false},
+                               {original, copyOfOriginal, false},
+                               {browserFile, "", false},
+                               {browserFile, copyOfBrowserFile, true}},
+                              archive_.Path(), captures_, failures,
                               [&](const std::string& name) { shown.push_back(name); });
             }),
             "不明な画像形式です");
-  EXPECT_EQ(shown, (std::vector<std::string>{archive_.Path() + TodayArchiveName(1, ".jpg"),
-                                             archive_.Path() + TodayArchiveName(2, ".png")}));
-  EXPECT_EQ(ListFiles(archive_.Path()),
-            (std::vector<std::string>{TodayArchiveName(1, ".jpg"), TodayArchiveName(2, ".png")}));
+  const std::vector<std::string> expected{TodayArchiveName(1, ".jpg"), TodayArchiveName(2, ".jpg"),
+                                          TodayArchiveName(3, ".png"), TodayArchiveName(4, ".jpg")};
+  EXPECT_EQ(ListFiles(archive_.Path()), expected);
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(ReadFile(shown[0]), FakeJpeg(1));
+  EXPECT_EQ(ReadFile(shown[3]), FakeJpeg(4));
+  // The history names what was archived: the copies where they stood in.
+  const std::vector<HistoryEntry> entries = History(history_);
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].source, copyOfUnknown);
+  EXPECT_EQ(entries[1].source, copyOfGone);
+  EXPECT_EQ(entries[2].source, original);
+  EXPECT_EQ(entries[3].source, copyOfBrowserFile);
+  EXPECT_TRUE(failures.HasFailed(browserFile));
 
-  // A failure of what is done with an archive (its notice) does not stop the next either.
-  shown.clear();
-  int calls = 0;
-  EXPECT_EQ(MessageOfThrown<EFOpenError>([&] {
-              ArchivePictures({Put("e", FakeJpeg(5)), Put("f", FakeJpeg(6))}, archive_.Path(), history_,
-                              [&](const std::string& name) {
-                                if (++calls == 1) throw EFOpenError(name);
-                                shown.push_back(name);
-                              });
-            }),
-            "ファイル " + archive_.Path() + TodayArchiveName(3, ".jpg") + " は開けません");
-  EXPECT_EQ(shown, std::vector<std::string>{archive_.Path() + TodayArchiveName(4, ".jpg")});
-  EXPECT_EQ(History(history_).size(), 4u);
-
-  // Nothing fails: nothing is raised.
-  EXPECT_NO_THROW(ArchivePictures({Put("g", FakeJpeg(7))}, archive_.Path(), history_, [](const std::string&) {}));
+  // Once the browser file holds a picture that its capture archives, Windows'
+  // copy of it gives nothing.
+  WriteFileBytes(browserFile, wintest::SmallBitmap(2, 2, 9));
+  const std::string copyOfNewPicture = Put("copy5", FakeJpeg(5));
+  ArchivePictures({{browserFile, "", false}, {browserFile, copyOfNewPicture, true}}, archive_.Path(), captures_,
+                  failures, [](const std::string&) {});
+  EXPECT_FALSE(failures.HasFailed(browserFile));
+  EXPECT_EQ(ListFiles(archive_.Path()).size(), 5u);
+  EXPECT_EQ(History(history_).back().source, browserFile);
 }
 
 TEST(HistoryFile_GetHistoryFileName, LiesBesideTheExecutable) {
