@@ -1,7 +1,6 @@
 #include "DialogDriver.h"
 
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include <cstdlib>
 
@@ -124,13 +123,10 @@ RECT PlaceInParent(HWND child) {
   return box;
 }
 
-void ClickTab(HWND tabControl, int index) {
-  // The control writes the tab's place into memory of its own process.
-  RemoteMemory place(tabControl, sizeof(RECT));
-  ::SendMessageA(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(place.Address()));
-  RECT tab{};
-  place.Read(&tab, sizeof tab);
-  ClickAt(tabControl, POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+void SelectTab(HWND tabControl, int index) {
+  const int focused = static_cast<int>(::SendMessageA(tabControl, TCM_GETCURFOCUS, 0, 0));
+  const WPARAM key = index > focused ? VK_RIGHT : VK_LEFT;
+  for (int step = focused; step != index; step += index > focused ? 1 : -1) PressKey(tabControl, key);
 }
 
 HWND WaitForSystemDialog(DWORD processId, DWORD timeoutMs) { return WaitForVisibleWindow(processId, "#32770", timeoutMs); }
@@ -151,14 +147,9 @@ void ChooseColour(HWND chooser, int red, int green, int blue, bool confirm) {
   PressDialogButton(chooser, confirm ? IDOK : IDCANCEL);
 }
 
-void ChooseFolder(HWND browser, const std::string& path) {
-  RemoteMemory text(browser, path.size() + 1);
-  text.Write(path.c_str(), path.size() + 1);
-  // Posted, not sent: the browser walks the shell's namespace to the folder,
-  // which fails inside a call that another process waits for.
-  ::PostMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(text.Address()));
+void ChooseTopFolder(HWND browser) {
+  PressKey(Child(browser, "SysTreeView32"), VK_HOME);
   PressDialogButton(browser, IDOK);
-  // The text must stay until the browser has read it: until it has closed.
   WaitUntil([&] { return !::IsWindowVisible(browser); }, kShowTimeout);
 }
 
@@ -177,25 +168,6 @@ void SaveDocumentationPicture(const std::string& name, HWND window) {
   ::GetWindowRect(window, &area);
   ::InflateRect(&area, kMargin, kMargin);
   WriteFileBytes(WithBackslash(folder) + name + ".bmp", EncodeBitmapFile(ScreenArea(area)));
-}
-
-RemoteMemory::RemoteMemory(HWND window, std::size_t size) {
-  DWORD processId = 0;
-  ::GetWindowThreadProcessId(window, &processId);
-  process_.reset(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
-  if (!process_) ThrowLastError("cannot open the process of a window");
-  address_ = ::VirtualAllocEx(process_.get(), nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  if (!address_) ThrowLastError("cannot allocate memory in another process");
-}
-
-RemoteMemory::~RemoteMemory() { ::VirtualFreeEx(process_.get(), address_, 0, MEM_RELEASE); }
-
-void RemoteMemory::Write(const void* data, std::size_t size) const {
-  if (!::WriteProcessMemory(process_.get(), address_, data, size, nullptr)) ThrowLastError("cannot write memory");
-}
-
-void RemoteMemory::Read(void* data, std::size_t size) const {
-  if (!::ReadProcessMemory(process_.get(), address_, data, size, nullptr)) ThrowLastError("cannot read memory");
 }
 
 }  // namespace e2e

@@ -13,7 +13,6 @@
 #include "AppProcess.h"
 #include "BitmapFile.h"
 
-#include "support/Handle.h"
 
 namespace e2e {
 
@@ -51,8 +50,12 @@ RECT ClientOnScreen(HWND window);
 // The place of a child window in its parent's client area.
 RECT PlaceInParent(HWND child);
 
-// A tab of a tab control of another process, clicked like a user.
-void ClickTab(HWND tabControl, int index);
+// A tab of a tab control of another process, chosen with the arrow keys as a
+// user moves along the tabs. A click would need the tab's place, which the
+// control writes only into memory of its own process; memory that a 64-bit
+// test cannot reach in a 32-bit program run by the processor emulator, whose
+// addresses are not the emulator's own.
+void SelectTab(HWND tabControl, int index);
 
 // The system dialogs (class "#32770") that the process shows.
 HWND WaitForSystemDialog(DWORD processId, DWORD timeoutMs);
@@ -60,9 +63,9 @@ HWND WaitForSystemDialog(DWORD processId, DWORD timeoutMs);
 std::string ChooserColour(HWND chooser);
 // Types a colour into the chooser's boxes and presses OK or Cancel.
 void ChooseColour(HWND chooser, int red, int green, int blue, bool confirm);
-// Selects a folder in the folder browser by its path, presses OK and waits
-// for the browser to close.
-void ChooseFolder(HWND browser, const std::string& path);
+// Selects the top of the folder browser's tree (the desktop) with the Home key,
+// presses OK and waits for the browser to close.
+void ChooseTopFolder(HWND browser);
 void PressDialogButton(HWND dialog, int id);
 
 // The screen's pixels in the rectangle, 0x00RRGGBB.
@@ -73,23 +76,5 @@ Picture ScreenArea(const RECT& area);
 void SaveDocumentationPicture(const std::string& name, HWND window);
 // Whether TAPESTRA_E2E_PICTURES asks for those pictures.
 bool DocumentationPicturesWanted();
-
-// Memory in the process of a window, for messages that carry a pointer the
-// window fills or reads; freed with the object.
-class RemoteMemory {
- public:
-  RemoteMemory(HWND window, std::size_t size);  // throws HarnessError
-  ~RemoteMemory();
-  RemoteMemory(const RemoteMemory&) = delete;
-  RemoteMemory& operator=(const RemoteMemory&) = delete;
-
-  void* Address() const { return address_; }
-  void Write(const void* data, std::size_t size) const;
-  void Read(void* data, std::size_t size) const;
-
- private:
-  testsupport::KernelHandle process_;
-  void* address_ = nullptr;
-};
 
 }  // namespace e2e

@@ -105,7 +105,11 @@ TEST_F(E2e_Endurance, CapturesAndNoticesLeaveTheProgramsResourcesAsTheyWere) {
             << "[ figures  ] after " << captures << ": " << *after << std::endl;
   EXPECT_EQ(ListFiles(archive).size(), static_cast<std::size_t>(captures)) << "a wallpaper is missing";
   EXPECT_EQ(after->handles, before->handles);
-  EXPECT_EQ(after->gdiObjects, before->gdiObjects);
+  // The GDI objects of the 32-bit product cannot be counted from this 64-bit
+  // test under Wine; the 64-bit build's run counts the same code's.
+  if (before->gdiObjects && after->gdiObjects) {
+    EXPECT_EQ(*after->gdiObjects, *before->gdiObjects);
+  }
   EXPECT_EQ(after->userObjects, before->userObjects);
   EXPECT_LE(after->privateBytes, before->privateBytes + kMemoryTolerance);
   EXPECT_EQ(VisibleBoxes(app), "(nothing)");

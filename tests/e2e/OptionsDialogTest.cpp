@@ -177,7 +177,7 @@ class E2e_OptionsDialog : public TrayAppFixture {
   }
 
   static void ShowWatchPage(const OptionsDialog& dialog) {
-    ClickTab(dialog.pages, 2);
+    SelectTab(dialog.pages, 2);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(dialog.watchIE) != FALSE; }, kShowTimeout));
   }
 
@@ -191,7 +191,7 @@ class E2e_OptionsDialog : public TrayAppFixture {
   }
 
   static void ShowColourPage(const OptionsDialog& dialog) {
-    ClickTab(dialog.pages, 1);
+    SelectTab(dialog.pages, 1);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(dialog.top) != FALSE; }, kShowTimeout));
   }
 
@@ -389,9 +389,8 @@ TEST_F(E2e_OptionsDialog, OkRefusesAClearedOrRelativeFolderSaysWhyAndGoesBackToT
 }
 
 TEST_F(E2e_OptionsDialog, TheFolderBrowsersChoiceReplacesTheTextAndItsCancelLeavesIt) {
-  // A folder at the top of the browser's tree: Wine's browser selects deeper
-  // folders only when asked from within its own process.
-  const std::string chosen = WithoutBackslash(DocumentsFolder());
+  // The top of the browser's tree, which the keyboard reaches in any browser.
+  const std::string chosen = WithoutBackslash(DesktopFolder());
   ASSERT_NO_FATAL_FAILURE(Start());
   const OptionsDialog dialog = Open();
   PressButton(dialog.browse);
@@ -399,7 +398,7 @@ TEST_F(E2e_OptionsDialog, TheFolderBrowsersChoiceReplacesTheTextAndItsCancelLeav
   ASSERT_NE(browser, nullptr) << "no folder browser";
   EXPECT_EQ(::GetWindow(browser, GW_OWNER), app_->Windows(kApplicationClass, kApplicationTitle).front())
       << "owned by the application window";
-  ChooseFolder(browser, chosen);
+  ChooseTopFolder(browser);
   ASSERT_FALSE(::IsWindowVisible(browser));
   EXPECT_TRUE(WaitUntil([&] { return TextOf(dialog.folder) == chosen; }, kShowTimeout)) << TextOf(dialog.folder);
 

@@ -33,13 +33,22 @@ namespace testsupport {
 
 struct ProcessResources {
   std::uint64_t handles = 0;
-  std::uint64_t gdiObjects = 0;
+  // Nothing where it cannot be counted: in a 32-bit process counted from a
+  // 64-bit one under Wine, whose GDI table is laid out for the other word size
+  // and, under the processor emulator, not at the addresses Wine reads.
+  std::optional<std::uint64_t> gdiObjects;
   std::uint64_t userObjects = 0;
   std::uint64_t privateBytes = 0;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const ProcessResources& r) {
-  return out << r.handles << " handles, " << r.gdiObjects << " GDI objects, " << r.userObjects << " USER objects, "
+  out << r.handles << " handles, ";
+  if (r.gdiObjects) {
+    out << *r.gdiObjects << " GDI objects, ";
+  } else {
+    out << "GDI objects not counted, ";
+  }
+  return out << r.userObjects << " USER objects, "
              << r.privateBytes / 1024 << " KiB private";
 }
 
@@ -171,6 +180,13 @@ inline std::optional<std::uint64_t> PrivateBytes(HANDLE process) {
   return memory.PagefileUsage;
 }
 
+// True when the process has the other word size than this one.
+inline bool OtherWordSize(HANDLE process) {
+  BOOL theirs = FALSE;
+  BOOL ours = FALSE;
+  return ::IsWow64Process(process, &theirs) && ::IsWow64Process(::GetCurrentProcess(), &ours) && theirs != ours;
+}
+
 inline std::optional<std::uint64_t> GuiResources(HANDLE process, DWORD which) {
   ::SetLastError(ERROR_SUCCESS);
   const DWORD count = ::GetGuiResources(process, which);
@@ -189,14 +205,14 @@ inline std::optional<ProcessResources> CountResources(DWORD processId) {
 
   const auto handles = d::KernelHandles(processId);
   auto gdi = d::GuiResources(process.get(), GR_GDIOBJECTS);
-  if (!gdi) gdi = d::GdiTableEntries(process.get());
+  if (!gdi && !d::OtherWordSize(process.get())) gdi = d::GdiTableEntries(process.get());
   auto user = d::GuiResources(process.get(), GR_USEROBJECTS);
   if (!user) user = d::Windows(processId);
   const auto memory = d::PrivateBytes(process.get());
-  if (!handles || !gdi || !memory) return std::nullopt;
+  if (!handles || !memory) return std::nullopt;
 
   counted.handles = *handles;
-  counted.gdiObjects = *gdi;
+  counted.gdiObjects = gdi;
   counted.userObjects = *user;
   counted.privateBytes = *memory;
   return counted;

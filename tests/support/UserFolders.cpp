@@ -25,6 +25,7 @@ std::string SpecialFolder(int csidl) {
 std::string AppDataFolder() { return SpecialFolder(CSIDL_APPDATA); }
 
 std::string DocumentsFolder() { return SpecialFolder(CSIDL_PERSONAL); }
+std::string DesktopFolder() { return SpecialFolder(CSIDL_DESKTOPDIRECTORY); }
 
 std::string BrowserFolder() { return AppDataFolder() + "Microsoft\\Internet Explorer\\"; }
 

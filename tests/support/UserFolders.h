@@ -9,6 +9,7 @@ namespace testsupport {
 
 std::string AppDataFolder();    // the roaming application-data folder
 std::string DocumentsFolder();  // the documents folder
+std::string DesktopFolder();    // the desktop's folder
 std::string BrowserFolder();    // where the browser keeps its wallpaper file
 std::string WatchedFile();      // the browser's wallpaper file
 std::string MyPicturesFolder(); // the archive folder the program falls back to

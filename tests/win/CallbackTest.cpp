@@ -129,7 +129,7 @@ TEST_F(Callback_Boundary, APaintHandlerThatThrowsGivesBackEveryDeviceContext) {
 
   EXPECT_EQ(text_, "the paint failed.");
   EXPECT_EQ(failed - failedBefore, kWindowRounds) << "the window did not repaint each time";
-  ASSERT_TRUE(before && after) << "cannot count this process's resources";
+  ASSERT_TRUE(before && after && before->gdiObjects && after->gdiObjects) << "cannot count this process's resources";
   EXPECT_EQ(after->gdiObjects, before->gdiObjects);
 }
 

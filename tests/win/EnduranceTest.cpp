@@ -77,7 +77,7 @@ TEST_F(Endurance_CapturePath, AThousandCapturesAndNoticesLeaveTheResourcesAsThey
     if (round == kWarmUpRounds) before = testsupport::CountResources(::GetCurrentProcessId());
   }
   const auto after = testsupport::CountResources(::GetCurrentProcessId());
-  ASSERT_TRUE(before && after) << "cannot count this process's resources";
+  ASSERT_TRUE(before && after && before->gdiObjects && after->gdiObjects) << "cannot count this process's resources";
 
   std::cout << "[ figures  ] " << kRounds << " rounds in " << (::GetTickCount() - started) / 1000.0 << " s\n"
             << "[ figures  ] after " << kWarmUpRounds << ": " << *before << "\n"
