@@ -103,11 +103,11 @@ void PrintPreviewFigures(int rounds) {
   tick();
   prepare();
   previewShares.clear();
-  const CopyRace race = RaceCopyFileA(rounds, source, copy, tick, prepare);
+  const SideBySide race = RaceCopyFileA(rounds, source, copy, tick, prepare);
   std::printf(
       "preview  JPEG %5.1f MB, the capture tick (ArchivePicture and LoadPreview) %6.1f ms vs CopyFileA %6.1f ms: "
       "ratio %.2f, the preview %.0f%% of it (reported; median of %d)\n",
-      megabytes, race.oursMs, race.copyMs, race.ratio, 100 * Median(previewShares), rounds);
+      megabytes, race.oursMs, race.referenceMs, race.ratio, 100 * Median(previewShares), rounds);
   std::fflush(stdout);
   ::DeleteFileA(source.c_str());
 }

@@ -158,13 +158,13 @@ class E2e_Scale : public TrayAppFixture {
     // Two pages as a user sees them, for the documentation; switching pages is
     // the options dialog's own tests' business.
     if (!DocumentationPicturesWanted()) return;
-    ClickTab(Child(form, "SysTabControl32"), 1);
+    SelectTab(Child(form, "SysTabControl32"), 1);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(top) != FALSE; }, kShowTimeout));
     SavePictureAtScale("options", dpi, form);
-    ClickTab(Child(form, "SysTabControl32"), 2);
+    SelectTab(Child(form, "SysTabControl32"), 2);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(watchIE) != FALSE; }, kShowTimeout));
     SavePictureAtScale("options-watch", dpi, form);
-    ClickTab(Child(form, "SysTabControl32"), 0);
+    SelectTab(Child(form, "SysTabControl32"), 0);
   }
 
   void CheckAboutBox(HWND form, int dpi) {
