@@ -167,9 +167,14 @@ TEST_F(E2e_Tray, NoOtherMouseMessageOpensTheMenu) {
 
 TEST_F(E2e_Tray, OpenFolderShowsTheArchiveInTheFileManager) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(Choose('o'));
+  // Wine's 32-bit file manager now and then dies at its start under the
+  // processor emulator (a segmentation fault in the emulator, not in Tapestra);
+  // the entry is chosen once more then, as a user would.
   HWND explorer = nullptr;
-  WaitUntil([&] { return (explorer = AnyVisibleWindow("ExplorerWClass", "archive")) != nullptr; }, 10000);
+  for (int attempt = 0; attempt < 2 && !explorer; ++attempt) {
+    ASSERT_NO_FATAL_FAILURE(Choose('o'));
+    WaitUntil([&] { return (explorer = AnyVisibleWindow("ExplorerWClass", "archive")) != nullptr; }, 10000);
+  }
   ASSERT_NE(explorer, nullptr) << "no file manager window shows the archive folder";
   ::PostMessageA(explorer, WM_CLOSE, 0, 0);
 }
