@@ -252,6 +252,9 @@ if wants memory; then
   cmake --build build/bench-i686-memory -j 2 --target tapestra_bench >/dev/null
   bench32="$root/build/bench-i686-memory/bin/tapestra_bench.exe"
   echo "memory   (the 32-bit build)"
+  # The 32-bit bed is one of its own: the 64-bit bed goes first.
+  trap - EXIT
+  wine_env_teardown
   # Wine's services must not share a pipe with this script: output goes to a file.
   bash scripts/i386.sh -- bash scripts/wine-env.sh build/bench-i686-memory private -- \
     bash -c '"$WINE_ENV_WINE32" "$1" memory </dev/null >"$2" 2>&1' _ "$bench32" "$pictures/memory32.log" || true
