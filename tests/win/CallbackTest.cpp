@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -60,6 +62,14 @@ TEST_F(Callback_Boundary, AClickHandlerThatThrowsShowsTheBoxAndTheWindowAnswersT
       {"a standard exception", [] { throw std::runtime_error("the handler failed"); }, "the handler failed."},
       {"a message ending in a full stop", [] { throw std::runtime_error("ends here."); }, "ends here."},
       {"an exception of no standard type", [] { throw 42; }, std::string(kUnknownExceptionMessage) + "."},
+      // The standard library's own errors, in the runtime's own words.
+      {"a position past the end", [] { (void)std::string("abc").substr(5); },
+       "basic_string::substr: __pos (which is 5) > this->size() (which is 3)"},
+      {"a container beyond its largest size", [] { std::vector<int>().reserve(std::vector<int>().max_size() + 1); },
+       "vector::reserve."},
+      {"an allocation beyond the largest",
+       [] { (void)std::allocator<std::uint64_t>().allocate(PTRDIFF_MAX / sizeof(std::uint64_t) + 1); },
+       "std::bad_alloc."},
   };
   TPanel panel(form_, 0, 0, 120, 90);
   for (const Case& c : cases) {
