@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "classlib/FileSystem.h"
+#include "classlib/UiText.h"
 #include "ui/VersionForm.h"
 
 namespace {
@@ -24,12 +25,12 @@ UINT TaskbarCreatedMessage() {
 }  // namespace
 
 void TfrmMain::BuildTrayMenu() {
-  pmenuMain.Add("壁紙フォルダを開く(&O)", [this] { mniOpenFolderClick(); });
+  pmenuMain.Add(Texts().menuOpenFolder, [this] { mniOpenFolderClick(); });
   pmenuMain.Add("-");
-  pmenuMain.Add("設定(&P)", [this] { mniPreferenceClick(); });
-  pmenuMain.Add("バージョン情報(&V)", [this] { mniVersionClick(); });
+  pmenuMain.Add(Texts().menuOptions, [this] { mniPreferenceClick(); });
+  pmenuMain.Add(Texts().menuAbout, [this] { mniVersionClick(); });
   pmenuMain.Add("-");
-  pmenuMain.Add("終了(&X)", [this] { mniExitClick(); });
+  pmenuMain.Add(Texts().menuExit, [this] { mniExitClick(); });
 }
 
 void TfrmMain::AddTrayIcon() {

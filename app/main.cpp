@@ -2,6 +2,7 @@
 // notification area and shows a small notice after each capture.
 #include <windows.h>
 
+#include "app/DisplayLanguage.h"
 #include "app/MainForm.h"
 #include "classlib/Application.h"
 #include "classlib/Handle.h"
@@ -12,6 +13,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   KernelObject running(::CreateMutexA(nullptr, FALSE, "Local\\Tapestra.Running"));
   if (::GetLastError() == ERROR_ALREADY_EXISTS) return 0;
 
+  // Before any form: every window takes its texts when it is made.
+  ChooseDisplayLanguage();
   Application->Initialize();
   Application->SetTitle("Tapestra");
   // The options dialog and the About box are made when the tray menu first

@@ -18,6 +18,7 @@
 #include "classlib/Form.h"
 #include "classlib/PaintBox.h"
 #include "classlib/Panel.h"
+#include "classlib/UiText.h"
 #include "support/ProcessResources.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(Callback_Boundary, AClickHandlerThatThrowsShowsTheBoxAndTheWindowAnswersT
   const Case cases[] = {
       {"a standard exception", [] { throw std::runtime_error("the handler failed"); }, "the handler failed."},
       {"a message ending in a full stop", [] { throw std::runtime_error("ends here."); }, "ends here."},
-      {"an exception of no standard type", [] { throw 42; }, std::string(kUnknownExceptionMessage) + "."},
+      {"an exception of no standard type", [] { throw 42; }, std::string(Texts().unknownError) + "."},
   };
   TPanel panel(form_, 0, 0, 120, 90);
   for (const Case& c : cases) {
