@@ -6,7 +6,8 @@
 # build (which must build warning-free), the 64-bit build's Windows and
 # end-to-end tests under Wine on a private X display, the end-to-end tests once
 # more against the 32-bit product, the release file, and the run script under a
-# pseudo-terminal.
+# pseudo-terminal; and the end-to-end tests of an English Windows in a bed
+# of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +26,14 @@ bash scripts/build.sh i686
 echo "== x86_64: Windows and end-to-end tests under Wine"
 bash scripts/build.sh x86_64
 # fault-drives.sh adds a small disk that the end-to-end tests fill up and make read-only.
-bash scripts/wine-env.sh build/x86_64 private -- bash scripts/fault-drives.sh -- ctest --test-dir build/x86_64 --output-on-failure
+# The English suite has a bed of its own, below.
+bash scripts/wine-env.sh build/x86_64 private -- bash scripts/fault-drives.sh -- ctest --test-dir build/x86_64 --output-on-failure -E '^e2e_english$'
+
+echo "== x86_64: the end-to-end tests of an English Windows (code page 1252, English display language)"
+# The 64-bit build only: what differs is the texts and the file names, which the
+# 32-bit product shares with it.
+WINE_ENV_LOCALE=en_US.UTF-8 bash scripts/wine-env.sh build/x86_64 private -- \
+  env TAPESTRA_E2E_LANGUAGE=en ctest --test-dir build/x86_64 -R '^e2e_english$' --output-on-failure
 
 echo "== i686: the product's end-to-end tests under Wine's 32-bit half, driven by the 64-bit test program"
 # scripts/i386.sh lets Wine run 32-bit programs (under the processor emulator
