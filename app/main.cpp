@@ -13,10 +13,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   KernelObject running(::CreateMutexA(nullptr, FALSE, "Local\\Tapestra.Running"));
   if (::GetLastError() == ERROR_ALREADY_EXISTS) return 0;
 
-  // Before any form: every window takes its texts when it is made.
-  ChooseDisplayLanguage();
   Application->Initialize();
   Application->SetTitle("Tapestra");
+  // Before any form: every window takes its texts when it is made. After the
+  // application's window: with option.ini read before it, a first run that
+  // cannot make "My Pictures" crashed under Wine once its options opened.
+  ChooseDisplayLanguage();
   // The options dialog and the About box are made when the tray menu first
   // opens them (TfrmMain::DialogCanOpen).
   Application->CreateForm(frmMain);
