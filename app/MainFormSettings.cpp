@@ -79,9 +79,8 @@ void TfrmMain::SaveSettings() {
   if (FFirefoxWall) SaveSeenFiles(FFirefoxWall->State());
   // Only over a stored state, like the Seen section, so that the option.ini of
   // a machine without the English file keeps the sections it had.
-  if (FEnglishWall && (FEnglishWall->FileSeen() || !FIniFile->ReadString(kEnglishWallSection, "FileExists", "").empty())) {
-    SaveWallState(kEnglishWallSection, *FEnglishWall);
-  }
+  const bool englishStored = !FIniFile->ReadString(kEnglishWallSection, "FileExists", "").empty();
+  if (FEnglishWall && (FEnglishWall->FileSeen() || englishStored)) SaveWallState(kEnglishWallSection, *FEnglishWall);
   WriteLanguageSetting(*FIniFile, FLanguage);
 }
 

@@ -1,8 +1,9 @@
 // The main form's part of the tick for the wallpaper sources: the browser's
-// files (the Japanese and the English name) as they always were (but never its last capture again after a run that ended
-// without writing its settings), then the pictures of Windows' and Firefox's
-// sources that settled, the original over Windows' copy of it, Windows' copy
-// where the original or the browser file's capture fails, nothing twice.
+// files (its Japanese and its English name) as they always were (but never a
+// file's last capture again after a run that ended without writing its
+// settings), then the pictures of Windows' and Firefox's sources that
+// settled, the original over Windows' copy of it, Windows' copy where the
+// original or the browser file's capture fails, nothing twice.
 #include "app/MainForm.h"
 
 #include <utility>

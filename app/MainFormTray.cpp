@@ -12,9 +12,6 @@
 
 namespace {
 
-// The tip, copied over the whole field: the name, then zero bytes to its end.
-const char kTrayTip[64] = "Tapestra";
-
 // Explorer broadcasts this when it has (re)created the taskbar; every icon of the
 // notification area is gone by then and must be added again.
 UINT TaskbarCreatedMessage() {
@@ -40,7 +37,9 @@ void TfrmMain::AddTrayIcon() {
   FNotifyIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   FNotifyIconData.uCallbackMessage = WM_TRAYICON;
   FNotifyIconData.hIcon = reinterpret_cast<HICON>(::SendMessageA(Handle(), WM_GETICON, ICON_SMALL, 0));
-  std::memcpy(FNotifyIconData.szTip, kTrayTip, sizeof FNotifyIconData.szTip);
+  // The tip over the whole field: the text, then zero bytes to its end.
+  std::memset(FNotifyIconData.szTip, 0, sizeof FNotifyIconData.szTip);
+  std::strncpy(FNotifyIconData.szTip, Texts().trayTip, sizeof FNotifyIconData.szTip - 1);
   ::Shell_NotifyIconA(NIM_ADD, reinterpret_cast<NOTIFYICONDATAA*>(&FNotifyIconData));
 }
 

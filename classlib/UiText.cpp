@@ -4,6 +4,7 @@ namespace {
 
 // The program's texts as they always were, in the system code page (932).
 const UiText kJapanese{
+    "Tapestra",
     "壁紙フォルダを開く(&O)",
     "設定(&P)",
     "バージョン情報(&V)",
@@ -35,6 +36,8 @@ const UiText kJapanese{
     "壁紙保存フォルダには「C:\\フォルダ」のような完全なパスを指定してください。",
 
     "バージョン情報",
+    "Ver.1.3",
+    "(C) 2002-2004 Tapestra Project",
     "Close",
 
     "予期しないエラーが発生しました",
@@ -62,6 +65,7 @@ const UiText kJapanese{
 // ASCII only, so that it reads the same in every code page. The access keys
 // are the initials, as English menus have them.
 const UiText kEnglish{
+    "Tapestra",
     "&Open wallpaper folder",
     "&Settings",
     "&About Tapestra",
@@ -85,15 +89,17 @@ const UiText kEnglish{
     "to",
     "End",
     "Watch",
-    "Internet Explorer wallpaper",
+    "Internet Explorer",
     "Windows desktop background",
-    "Firefox wallpaper",
+    "Firefox",
     "Start Tapestra when Windows starts",
     "OK",
     "Cancel",
     "Enter a full path for the wallpaper folder, such as \"C:\\Folder\".",
 
     "About Tapestra",
+    "Ver.1.3",
+    "(C) 2002-2004 Tapestra Project",
     "Close",
 
     "An unexpected error occurred",

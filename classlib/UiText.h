@@ -10,7 +10,8 @@
 #include "classlib/UiLanguage.h"
 
 struct UiText {
-  // The tray menu; "&" marks the access key.
+  // The tray icon's tip, at most 63 bytes; the tray menu, "&" marking the access key.
+  const char* trayTip;
   const char* menuOpenFolder;
   const char* menuOptions;
   const char* menuAbout;
@@ -46,6 +47,8 @@ struct UiText {
 
   // The About box.
   const char* aboutCaption;
+  const char* aboutVersion;
+  const char* aboutCopyright;
   const char* closeButton;
 
   // The error box's messages.

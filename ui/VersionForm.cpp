@@ -44,9 +44,9 @@ TfrmVersion::TfrmVersion(HWND owner)
     : TForm(Design(), owner),
       Panel1(*this, 8, 8, 204, 45, SunkenFrame()),
       Image1(Panel1, 0, 0, 200, 41, ImageScaling::ActualSize),
-      Label1(*this, 80, 56, 53, 16, "Ver.1.3", VersionLook()),
+      Label1(*this, 80, 56, 53, 16, Texts().aboutVersion, VersionLook()),
       // One pixel left of the client area and wider than it: the line spans the window.
-      Label2(*this, -1, 80, 226, 16, "(C) 2002-2004 Tapestra Project", Centred()),
+      Label2(*this, -1, 80, 226, 16, Texts().aboutCopyright, Centred()),
       Button1(*this, 48, 104, 121, 25, Texts().closeButton, ButtonKind::Default) {
   Image1.SetPicture(AboutPicture());
   Button1.OnClick = [this] { Button1Click(); };

@@ -112,8 +112,8 @@ TEST_F(E2e_English, TheOptionsDialogSpeaksEnglish) {
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(TextOf(form), "Settings");
   // Each caption is found exactly once (Child throws otherwise).
-  for (const char* button : {"...", "OK", "Cancel", "Internet Explorer wallpaper", "Windows desktop background",
-                             "Firefox wallpaper", "Start Tapestra when Windows starts"}) {
+  for (const char* button : {"...", "OK", "Cancel", "Internet Explorer", "Windows desktop background", "Firefox",
+                             "Start Tapestra when Windows starts"}) {
     EXPECT_NO_THROW(Child(form, "Button", button)) << button;
   }
   for (const char* panel : {"Start", "to", "End"}) EXPECT_NO_THROW(Child(form, "TPanel", panel)) << panel;

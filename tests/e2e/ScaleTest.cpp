@@ -52,7 +52,7 @@ const Language kJapanese{"Japanese", "", 'p', 'v', "上", "↓", "下", "Interne
                          "Windows のデスクトップの背景", "Firefox の壁紙", "Windows の起動時に Tapestra を起動する",
                          "ＭＳ Ｐゴシック", SHIFTJIS_CHARSET};
 const Language kEnglish{"English", "[Display]\r\nLanguage=en\r\n", 's', 'a', "Start", "to", "End",
-                        "Internet Explorer wallpaper", "Windows desktop background", "Firefox wallpaper",
+                        "Internet Explorer", "Windows desktop background", "Firefox",
                         "Start Tapestra when Windows starts", "Tahoma", DEFAULT_CHARSET};
 
 // The forms' font of the language (or what Wine puts in its place) with a

@@ -16,6 +16,7 @@ using TextField = const char* UiText::*;
 
 // Every text of the table.
 const TextField kAllTexts[] = {
+    &UiText::trayTip,        &UiText::aboutVersion,  &UiText::aboutCopyright,
     &UiText::menuOpenFolder, &UiText::menuOptions,   &UiText::menuAbout,          &UiText::menuExit,
     &UiText::noticeSaved,    &UiText::sizeSeparator, &UiText::warningCaption,     &UiText::errorCaption,
     &UiText::noSourceAvailable, &UiText::saveDirReset, &UiText::optionsCaption,   &UiText::folderTab,
@@ -75,6 +76,12 @@ TEST(UiText_Tables, EachMenuEntryHasOneAccessKeyOfItsOwn) {
   }
   // Exit keeps its key in every language.
   EXPECT_NE(std::strstr(UiTextOf(UiLanguage::English).menuExit, "&x"), nullptr);
+}
+
+TEST(UiText_Tables, TheTrayTipFitsItsFieldWithItsTerminator) {
+  for (UiLanguage language : {UiLanguage::Japanese, UiLanguage::English}) {
+    EXPECT_LE(std::strlen(UiTextOf(language).trayTip), 63u) << UiTextOf(language).trayTip;
+  }
 }
 
 TEST(UiText_Format, TheArgumentTakesThePlaceOfTheFirstPlaceholderOnly) {
