@@ -15,9 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   Application->Initialize();
   Application->SetTitle("Tapestra");
-  // Before any form: every window takes its texts when it is made. After the
-  // application's window: with option.ini read before it, a first run that
-  // cannot make "My Pictures" crashed under Wine once its options opened.
+  // Before any form: every window takes its texts when it is made.
   ChooseDisplayLanguage();
   // The options dialog and the About box are made when the tray menu first
   // opens them (TfrmMain::DialogCanOpen).

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration and runs every test:
-# the pure logic natively under sanitizers, a bounded fuzzing run of its six
-# fuzz targets (bitmap codec, INI value reader, path rules, picture format,
-# capture history, JPEG preview), the 32-bit product
+# the pure logic natively under sanitizers, a bounded fuzzing run of its
+# fuzz targets (bitmap codec, INI value reader, Language key, path rules,
+# picture format, picture size, capture history, JPEG preview), the 32-bit product
 # build (which must build warning-free), the 64-bit build's Windows and
 # end-to-end tests under Wine on a private X display, the end-to-end tests once
 # more against the 32-bit product, the release file, and the run script under a
@@ -17,7 +17,7 @@ echo "== native: pure logic under AddressSanitizer and UndefinedBehaviorSanitize
 bash scripts/build.sh native
 ctest --test-dir build/native --output-on-failure
 
-echo "== fuzzing: codec, INI values, path rules, picture format, capture history, JPEG preview; bounded"
+echo "== fuzzing: codec, INI values, Language key, path rules, picture format, capture history, JPEG preview; bounded"
 bash scripts/fuzz.sh 30
 
 echo "== i686: the product build"
