@@ -430,6 +430,13 @@ TEST_F(OptionFormTest, EveryEnglishCaptionFitsItsBoxAtEachScale) {
   EXPECT_EQ(wintest::WindowText(form.Handle()), "Settings");
   EXPECT_EQ(form.Label1.Caption(), "Wallpaper folder");
   ExpectEveryCaptionFits(form);
+  // A check box whose caption is too wide for it grows out of its design.
+  ShowModalScripted(form, {Post(form.btnCancel.Handle(), BM_CLICK)});
+  for (int dpi : kResolutions) {
+    wintest::MoveToDpi(form, dpi, POINT{20, 20});
+    const auto faults = testsupport::LayoutFaults(DialogParts(form), DialogHolders(form, dpi), dpi);
+    EXPECT_TRUE(faults.empty()) << dpi << " dpi: " << testsupport::Listed(faults);
+  }
 }
 
 TEST_F(OptionFormTest, CheckBoxesTickWithAClickOrTheSpaceBarAndTakeWhatTheyAreGiven) {
