@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include <exception>
+#include <functional>
 
 #include "app/AutoHide.h"
 #include "app/WindowStyle.h"
@@ -8,6 +9,7 @@
 #include "classlib/Application.h"
 #include "classlib/MessageDialog.h"
 #include "classlib/SmallIcon.h"
+#include "classlib/UiText.h"
 #include "resources/resource.h"
 
 TfrmMain* frmMain = nullptr;
@@ -30,22 +32,25 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::StartWatch() {
   FWall = std::make_unique<TIEWall>(FFileExists, FFileAge);
+  FEnglishWall = std::make_unique<TIEWall>(FEnglishFileExists, FEnglishFileAge, kEnglishWallFile);
   const SeenLoader load = [this](const std::string& key) { return LoadSeenFile(key); };
   FWindowsWall = std::make_unique<TWindowsWall>(load);
   FFirefoxWall = std::make_unique<TFirefoxWall>(load);
-  FHistory = std::make_unique<CaptureHistory>(GetHistoryFileName(), std::vector<std::string>{FWall->GetWallFileName()});
+  FHistory = std::make_unique<CaptureHistory>(
+      GetHistoryFileName(), std::vector<std::string>{FWall->GetWallFileName(), FEnglishWall->GetWallFileName()});
   std::vector<std::string> browserFiles = FFirefoxWall->WatchedFiles();
   browserFiles.push_back(FWall->GetWallFileName());
+  browserFiles.push_back(FEnglishWall->GetWallFileName());
   FFailedCaptures = std::make_unique<FailedCaptures>(std::move(browserFiles));
   if (!AnySourceAvailable()) {
-    MessageDlg("この環境では、このソフトをご使用いただけません。\r\n\r\n詳細：IEのAppDataが見つかりません。",
-               TMsgDlgType::mtError);
+    MessageDlg(Texts().noSourceAvailable, TMsgDlgType::mtError);
     Application->Terminate();
   }
   TWindowStyle(Handle()).RemoveStyle(WS_CAPTION);
   timMain.SetEnabled(true);
 }
 
+// Both of the browser's files lie in one folder: FWall's tells for them.
 bool TfrmMain::AnySourceAvailable() const {
   return (FWatchIE && FWall->IsAvailable()) || (FWatchWindows && FWindowsWall->IsAvailable()) ||
          (FWatchFirefox && FFirefoxWall->IsAvailable());
@@ -54,18 +59,18 @@ bool TfrmMain::AnySourceAvailable() const {
 void TfrmMain::timMainTimer() {
   // A browser capture that fails holds back neither the other sources nor
   // Windows' copy of its picture, which may stand in for it this very tick:
-  // the first failure is raised, and shown, once both are done.
+  // the first failure is raised, and shown, once all are done.
   std::exception_ptr failure;
-  try {
-    CaptureBrowserFile();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  try {
-    CaptureSettledPictures();
-  } catch (...) {
-    if (!failure) failure = std::current_exception();
-  }
+  const auto attempt = [&failure](const std::function<void()>& capture) {
+    try {
+      capture();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  attempt([this] { CaptureBrowserFile(*FWall); });
+  attempt([this] { CaptureBrowserFile(*FEnglishWall); });
+  attempt([this] { CaptureSettledPictures(); });
   if (failure) std::rethrow_exception(failure);
   if (AdvanceAutoHide(FTickCount)) Hide();
 }

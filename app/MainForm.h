@@ -24,6 +24,7 @@
 #include "classlib/IniFile.h"
 #include "classlib/PopupMenu.h"
 #include "classlib/Timer.h"
+#include "classlib/UiLanguage.h"
 
 // The notification-icon record in its first form, the one every shell accepts:
 // 88 bytes in the 32-bit build.
@@ -57,11 +58,11 @@ class TfrmMain : public TNotice {
   // A turned-on source's folder exists, so there is something to watch.
   bool AnySourceAvailable() const;
   void timMainTimer();
-  // The tick's captures: the browser file, then the pictures of the other
+  // The tick's captures: the browser's files, then the pictures of the other
   // sources that settled this tick. Each capture is shown as it is made.
-  // The browser file's picture is not archived again when the history's last
+  // A browser file's picture is not archived again when the history's last
   // capture of the file is of the same version.
-  void CaptureBrowserFile();
+  void CaptureBrowserFile(TIEWall& wall);
   void CaptureSettledPictures();
   void ShowCapture(const std::string& archived, BitmapHandle preview = {});
   // The archive folder, made to end in a backslash.
@@ -77,6 +78,10 @@ class TfrmMain : public TNotice {
   // The stored version of a file that the Windows or Firefox source watches.
   SeenFile LoadSeenFile(const std::string& key) const;
   void SaveSeenFiles(const std::map<std::string, SeenFile>& state);
+  // The watch state of a browser file: the keys FileExists, FileAgeL and
+  // FileAgeH of the section.
+  void LoadWallState(const char* section, bool& fileExists, FILETIME& fileAge) const;
+  void SaveWallState(const char* section, const TIEWall& wall);
 
   // The tray icon and its menu.
   void BuildTrayMenu();
@@ -107,6 +112,9 @@ class TfrmMain : public TNotice {
 
   std::string FIniFileName;
   std::unique_ptr<TIEWall> FWall;
+  // The file of an English browser, beside FWall's; its state is kept apart
+  // from the General section, which stays that of FWall's file.
+  std::unique_ptr<TIEWall> FEnglishWall;
   std::unique_ptr<TWindowsWall> FWindowsWall;
   std::unique_ptr<TFirefoxWall> FFirefoxWall;
   // history.txt, read once a run and added to by every capture.
@@ -118,7 +126,11 @@ class TfrmMain : public TNotice {
   // FGrStart and FGrEnd, the notice's gradient colours, are fields of TNotice.
   bool FFileExists = false;
   FILETIME FFileAge{};
-  // The wallpaper sources to watch: the browser's file, Windows' copy of the
+  bool FEnglishFileExists = false;
+  FILETIME FEnglishFileAge{};
+  // The Display section's Language key, written back as it was read.
+  LanguageSetting FLanguage = LanguageSetting::Auto;
+  // The wallpaper sources to watch: the browser's files, Windows' copy of the
   // desktop background, Firefox's file.
   bool FWatchIE = true;
   bool FWatchWindows = true;

@@ -1,12 +1,14 @@
 // The main form's settings: read once at start-up, written once at exit.
 #include "app/MainForm.h"
 
+#include "app/DisplayLanguage.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/ErrorBox.h"
 #include "classlib/Exceptions.h"
 #include "classlib/FileSystem.h"
 #include "classlib/MessageDialog.h"
 #include "classlib/PathText.h"
+#include "classlib/UiText.h"
 
 namespace {
 
@@ -17,6 +19,9 @@ const char kSourcesSection[] = "Sources";
 // The version last handled of each file that the Windows and Firefox sources
 // watch, under the key the source gives it, as "size,time".
 const char kSeenSection[] = "Seen";
+// The watch state of the English browser's file, in the keys that General has
+// for the Japanese one; written only once that file has been seen.
+const char kEnglishWallSection[] = "EnglishWallpaper";
 // Stands for "no colour stored": outside the 24-bit range.
 const std::int32_t kNoColor = 0x1FFFFFF;
 const std::int32_t kDefaultGrStart = 0xC08000;
@@ -25,18 +30,18 @@ const std::int32_t kDefaultGrEnd = 0xFFFFFF;
 }  // namespace
 
 void TfrmMain::LoadSettings() {
-  FIniFileName = GetAppDir() + "option.ini";
+  FIniFileName = GetSettingsFileName();
   FIniFile = std::make_unique<TIniFile>(FIniFileName);
 
-  FFileExists = FIniFile->ReadBool(kSection, "FileExists", false);
-  FFileAge.dwLowDateTime = static_cast<DWORD>(FIniFile->ReadInteger(kSection, "FileAgeL", 0));
-  FFileAge.dwHighDateTime = static_cast<DWORD>(FIniFile->ReadInteger(kSection, "FileAgeH", 0));
+  LoadWallState(kSection, FFileExists, FFileAge);
+  LoadWallState(kEnglishWallSection, FEnglishFileExists, FEnglishFileAge);
   FGrStart = FIniFile->ReadInteger(kSection, "GrStart", kNoColor);
   FGrEnd = FIniFile->ReadInteger(kSection, "GrEnd", kNoColor);
   FSaveDir = FIniFile->ReadString(kSection, "SaveDir", "");
   FWatchIE = FIniFile->ReadBool(kSourcesSection, "InternetExplorer", true);
   FWatchWindows = FIniFile->ReadBool(kSourcesSection, "Windows", true);
   FWatchFirefox = FIniFile->ReadBool(kSourcesSection, "Firefox", true);
+  FLanguage = ReadLanguageSetting(*FIniFile);
 
   if (FGrStart == kNoColor) FGrStart = kDefaultGrStart;
   if (FGrEnd == kNoColor) FGrEnd = kDefaultGrEnd;
@@ -48,7 +53,7 @@ void TfrmMain::LoadSettings() {
 }
 
 void TfrmMain::ResetSaveDir() {
-  MessageDlg("壁紙保存ディレクトリの設定を初期化します。", TMsgDlgType::mtWarning);
+  MessageDlg(Texts().saveDirReset, TMsgDlgType::mtWarning);
   const std::string documents = GetPersonalDir();
   // Without a documents folder there is no full path to fall back on; the
   // captures refuse an empty folder.
@@ -65,18 +70,31 @@ void TfrmMain::SaveSettings() {
   FIniFile->WriteInteger(kSection, "GrEnd", FGrEnd);
   // Without a watcher (start-up failed before it was made) the stored state is
   // left as it is, so nothing recorded by the last run is lost.
-  if (FWall) {
-    FIniFile->WriteBool(kSection, "FileExists", FWall->FileSeen());
-    const FILETIME age = FWall->FileAge();
-    FIniFile->WriteInteger(kSection, "FileAgeL", static_cast<std::int32_t>(age.dwLowDateTime));
-    FIniFile->WriteInteger(kSection, "FileAgeH", static_cast<std::int32_t>(age.dwHighDateTime));
-  }
+  if (FWall) SaveWallState(kSection, *FWall);
   FIniFile->WriteString(kSection, "SaveDir", FSaveDir);
   FIniFile->WriteBool(kSourcesSection, "InternetExplorer", FWatchIE);
   FIniFile->WriteBool(kSourcesSection, "Windows", FWatchWindows);
   FIniFile->WriteBool(kSourcesSection, "Firefox", FWatchFirefox);
   if (FWindowsWall) SaveSeenFiles(FWindowsWall->State());
   if (FFirefoxWall) SaveSeenFiles(FFirefoxWall->State());
+  // Only over a stored state, like the Seen section, so that the option.ini of
+  // a machine without the English file keeps the sections it had.
+  const bool englishStored = !FIniFile->ReadString(kEnglishWallSection, "FileExists", "").empty();
+  if (FEnglishWall && (FEnglishWall->FileSeen() || englishStored)) SaveWallState(kEnglishWallSection, *FEnglishWall);
+  WriteLanguageSetting(*FIniFile, FLanguage);
+}
+
+void TfrmMain::LoadWallState(const char* section, bool& fileExists, FILETIME& fileAge) const {
+  fileExists = FIniFile->ReadBool(section, "FileExists", false);
+  fileAge.dwLowDateTime = static_cast<DWORD>(FIniFile->ReadInteger(section, "FileAgeL", 0));
+  fileAge.dwHighDateTime = static_cast<DWORD>(FIniFile->ReadInteger(section, "FileAgeH", 0));
+}
+
+void TfrmMain::SaveWallState(const char* section, const TIEWall& wall) {
+  FIniFile->WriteBool(section, "FileExists", wall.FileSeen());
+  const FILETIME age = wall.FileAge();
+  FIniFile->WriteInteger(section, "FileAgeL", static_cast<std::int32_t>(age.dwLowDateTime));
+  FIniFile->WriteInteger(section, "FileAgeH", static_cast<std::int32_t>(age.dwHighDateTime));
 }
 
 SeenFile TfrmMain::LoadSeenFile(const std::string& key) const {

@@ -1,8 +1,9 @@
-// The main form's part of the tick for the wallpaper sources: the browser file
-// as it always was (but never its last capture again after a run that ended
-// without writing its settings), then the pictures of Windows' and Firefox's
-// sources that settled, the original over Windows' copy of it, Windows' copy
-// where the original or the browser file's capture fails, nothing twice.
+// The main form's part of the tick for the wallpaper sources: the browser's
+// files (its Japanese and its English name) as they always were (but never a
+// file's last capture again after a run that ended without writing its
+// settings), then the pictures of Windows' and Firefox's sources that
+// settled, the original over Windows' copy of it, Windows' copy where the
+// original or the browser file's capture fails, nothing twice.
 #include "app/MainForm.h"
 
 #include <utility>
@@ -37,9 +38,9 @@ void TfrmMain::ShowCapture(const std::string& archived, BitmapHandle preview) {
   ShowNotice();
 }
 
-void TfrmMain::CaptureBrowserFile() {
-  if (!FWatchIE || !FWall->IsUpdated()) return;
-  const std::string wallFile = FWall->GetWallFileName();
+void TfrmMain::CaptureBrowserFile(TIEWall& wall) {
+  if (!FWatchIE || !wall.IsUpdated()) return;
+  const std::string wallFile = wall.GetWallFileName();
   // The watcher's state reaches option.ini only at exit: after a run that
   // ended without it (killed, crashed, the power gone) the history alone
   // knows that the picture the file holds was archived.
@@ -52,7 +53,7 @@ void TfrmMain::CaptureBrowserFile() {
   FileVersion copied;
   std::string archived;
   try {
-    archived = FWall->SaveWall(SaveFolder(), imgPreview.ClientWidth(), imgPreview.ClientHeight(), preview, copied);
+    archived = wall.SaveWall(SaveFolder(), imgPreview.ClientWidth(), imgPreview.ClientHeight(), preview, copied);
   } catch (...) {
     FFailedCaptures->Failed(wallFile);
     throw;
@@ -70,7 +71,10 @@ void TfrmMain::CaptureSettledPictures() {
   if (FWatchWindows) settled = FWindowsWall->SettledPictures();
   // Whose own capture archives a picture, so Windows' copy of it gives nothing.
   std::vector<std::string> browserFiles;
-  if (FWatchIE) browserFiles.push_back(FWall->GetWallFileName());
+  if (FWatchIE) {
+    browserFiles.push_back(FWall->GetWallFileName());
+    browserFiles.push_back(FEnglishWall->GetWallFileName());
+  }
   if (FWatchFirefox) {
     for (const std::string& file : FFirefoxWall->SettledFiles()) settled.push_back(SettledPicture{file, "", false});
     for (const std::string& file : FFirefoxWall->WatchedFiles()) browserFiles.push_back(file);

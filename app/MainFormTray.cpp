@@ -7,12 +7,10 @@
 #include <cstring>
 
 #include "classlib/FileSystem.h"
+#include "classlib/UiText.h"
 #include "ui/VersionForm.h"
 
 namespace {
-
-// The tip, copied over the whole field: the name, then zero bytes to its end.
-const char kTrayTip[64] = "Tapestra";
 
 // Explorer broadcasts this when it has (re)created the taskbar; every icon of the
 // notification area is gone by then and must be added again.
@@ -24,12 +22,12 @@ UINT TaskbarCreatedMessage() {
 }  // namespace
 
 void TfrmMain::BuildTrayMenu() {
-  pmenuMain.Add("壁紙フォルダを開く(&O)", [this] { mniOpenFolderClick(); });
+  pmenuMain.Add(Texts().menuOpenFolder, [this] { mniOpenFolderClick(); });
   pmenuMain.Add("-");
-  pmenuMain.Add("設定(&P)", [this] { mniPreferenceClick(); });
-  pmenuMain.Add("バージョン情報(&V)", [this] { mniVersionClick(); });
+  pmenuMain.Add(Texts().menuOptions, [this] { mniPreferenceClick(); });
+  pmenuMain.Add(Texts().menuAbout, [this] { mniVersionClick(); });
   pmenuMain.Add("-");
-  pmenuMain.Add("終了(&X)", [this] { mniExitClick(); });
+  pmenuMain.Add(Texts().menuExit, [this] { mniExitClick(); });
 }
 
 void TfrmMain::AddTrayIcon() {
@@ -39,7 +37,9 @@ void TfrmMain::AddTrayIcon() {
   FNotifyIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   FNotifyIconData.uCallbackMessage = WM_TRAYICON;
   FNotifyIconData.hIcon = reinterpret_cast<HICON>(::SendMessageA(Handle(), WM_GETICON, ICON_SMALL, 0));
-  std::memcpy(FNotifyIconData.szTip, kTrayTip, sizeof FNotifyIconData.szTip);
+  // The tip over the whole field: the text, then zero bytes to its end.
+  std::memset(FNotifyIconData.szTip, 0, sizeof FNotifyIconData.szTip);
+  std::strncpy(FNotifyIconData.szTip, Texts().trayTip, sizeof FNotifyIconData.szTip - 1);
   ::Shell_NotifyIconA(NIM_ADD, reinterpret_cast<NOTIFYICONDATAA*>(&FNotifyIconData));
 }
 

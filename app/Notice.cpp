@@ -5,6 +5,7 @@
 #include "classlib/Dpi.h"
 #include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
+#include "classlib/UiText.h"
 #include "picture/Preview.h"
 #include "ui/Effect.h"
 
@@ -23,13 +24,13 @@ PanelStyle BasePanelStyle() {
 PanelStyle MessagePanelStyle() {
   PanelStyle style;
   style.color = clCream;
-  style.caption = "壁紙を保存しました";
+  style.caption = Texts().noticeSaved;
   return style;
 }
 
 LabelStyle FileNameLabelStyle() {
   LabelStyle style;
-  style.font = GetDesignFont(kDesign.fontFace, kDesign.fontHeight, FontWeight::Bold);
+  style.font = GetDesignFont(Texts().fontFace, kDesign.fontHeight, FontWeight::Bold);
   style.alignment = TAlignment::taCenter;
   style.transparent = true;
   return style;

@@ -2,6 +2,7 @@
 // notification area and shows a small notice after each capture.
 #include <windows.h>
 
+#include "app/DisplayLanguage.h"
 #include "app/MainForm.h"
 #include "classlib/Application.h"
 #include "classlib/Handle.h"
@@ -14,6 +15,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   Application->Initialize();
   Application->SetTitle("Tapestra");
+  // Before any form: every window takes its texts when it is made.
+  ChooseDisplayLanguage();
   // The options dialog and the About box are made when the tray menu first
   // opens them (TfrmMain::DialogCanOpen).
   Application->CreateForm(frmMain);

@@ -12,9 +12,10 @@
 #include "classlib/PathText.h"
 #include "picture/PreviewPicture.h"
 
-namespace {
+const char kJapaneseWallFile[] = "Microsoft\\Internet Explorer\\Internet Explorer 壁紙.bmp";
+const char kEnglishWallFile[] = "Microsoft\\Internet Explorer\\Internet Explorer Wallpaper.bmp";
 
-const char kWallFileName[] = "Microsoft\\Internet Explorer\\Internet Explorer 壁紙.bmp";
+namespace {
 
 std::uint64_t ToUInt64(const FILETIME& time) {
   return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
@@ -38,7 +39,7 @@ std::optional<std::uint64_t> ReadLastWriteTime(const std::string& fileName) {
 
 std::string TIEWall::GetWallFileName() const {
   const std::string base = GetAppDataDir();
-  return base.empty() ? std::string() : base + kWallFileName;
+  return base.empty() ? std::string() : base + wallFile_;
 }
 
 bool TIEWall::WallFileExists() const { return FileExists(GetWallFileName()); }

@@ -10,9 +10,16 @@
 #include "classlib/FileVersion.h"
 #include "classlib/Handle.h"
 
+// The browser's file under the user's application-data folder: a Japanese
+// browser names it "Internet Explorer 壁紙.bmp", an English one
+// "Internet Explorer Wallpaper.bmp", in the same folder.
+extern const char kJapaneseWallFile[];
+extern const char kEnglishWallFile[];
+
 class TIEWall {
  public:
-  TIEWall(bool fileExists, FILETIME fileAge) : FFileExists(fileExists), FFileAge(fileAge) {}
+  TIEWall(bool fileExists, FILETIME fileAge, const char* wallFile = kJapaneseWallFile)
+      : FFileExists(fileExists), FFileAge(fileAge), wallFile_(wallFile) {}
 
   std::string GetWallFileName() const;
 
@@ -42,4 +49,5 @@ class TIEWall {
 
   bool FFileExists;
   FILETIME FFileAge;
+  const char* wallFile_;
 };

@@ -15,6 +15,6 @@ struct FontDesign {
 
 FontDesign GetDesignFont(const char* face, int height, FontWeight weight = FontWeight::Regular);
 
-// The font of the design at `dpi`, in the Shift-JIS character set. Fonts are
+// The font of the design at `dpi`, in the Shift-JIS character set for Japanese. Fonts are
 // shared for the whole run: one handle per face, height, weight and resolution.
 HFONT FontForDpi(const FontDesign& design, int dpi);

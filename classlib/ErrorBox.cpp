@@ -5,9 +5,7 @@
 #include <exception>
 
 #include "classlib/Exceptions.h"
-
-// What the box says of an exception that carries no message of its own.
-const char* const kUnknownExceptionMessage = "予期しないエラーが発生しました";
+#include "classlib/UiText.h"
 
 namespace {
 
@@ -42,6 +40,6 @@ void ShowCurrentException() noexcept {
   } catch (const std::exception& error) {
     ShowException(error);
   } catch (...) {
-    ShowErrorBox(kUnknownExceptionMessage);
+    ShowErrorBox(Texts().unknownError);
   }
 }

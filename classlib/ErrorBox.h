@@ -21,5 +21,3 @@ void ShowCurrentException() noexcept;
 // reports and then goes on from.
 void ShowException(const std::exception& error) noexcept;
 
-// What the box says for an exception that is no standard exception.
-extern const char* const kUnknownExceptionMessage;

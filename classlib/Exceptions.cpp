@@ -1,46 +1,42 @@
 #include "classlib/Exceptions.h"
 
+#include "classlib/UiText.h"
+
 namespace {
 
-std::string Format(const char* pattern, const std::string& argument) {
-  std::string text = pattern;
-  const std::string::size_type at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, argument);
-  return text;
-}
-
 std::string InOutErrorMessage(int code) {
+  const UiText& text = Texts();
   switch (code) {
-    case 2: return "ファイルが見つかりません";
-    case 3: return "不正なファイル名です";
-    case 4: return "オープンしたファイルが多すぎます";
-    case 5: return "ファイルへのアクセスが拒否されました";
-    case 100: return "ファイルの末尾以降を読み込みました";
-    case 101: return "ディスクがいっぱいです";
-    case 106: return "入力値が数値ではありません";
-    default: return "I/O エラー (" + std::to_string(code) + ")";
+    case 2: return text.fileNotFound;
+    case 3: return text.invalidFileName;
+    case 4: return text.tooManyOpenFiles;
+    case 5: return text.accessDenied;
+    case 100: return text.readBeyondEnd;
+    case 101: return text.diskFull;
+    case 106: return text.invalidNumber;
+    default: return FormatText(text.ioError, std::to_string(code));
   }
 }
 
 }  // namespace
 
-EFOpenError::EFOpenError(const std::string& fileName) : Exception(Format("ファイル %s は開けません", fileName)) {}
+EFOpenError::EFOpenError(const std::string& fileName) : Exception(FormatText(Texts().openFailed, fileName)) {}
 
 EFCreateError::EFCreateError(const std::string& fileName)
-    : Exception(Format("ファイル %s を作成できません", fileName)) {}
+    : Exception(FormatText(Texts().createFailed, fileName)) {}
 
-EReadError::EReadError() : Exception("ストリームからの読み込みエラー") {}
+EReadError::EReadError() : Exception(Texts().readError) {}
 
-EWriteError::EWriteError() : Exception("ストリームへの書き込みエラー") {}
+EWriteError::EWriteError() : Exception(Texts().writeError) {}
 
-EInvalidGraphic::EInvalidGraphic() : Exception("ビットマップイメージが不正です") {}
+EInvalidGraphic::EInvalidGraphic() : Exception(Texts().invalidGraphic) {}
 
-EUnknownGraphicFormat::EUnknownGraphicFormat() : Exception("不明な画像形式です") {}
+EUnknownGraphicFormat::EUnknownGraphicFormat() : Exception(Texts().unknownGraphicFormat) {}
 
 EInOutError::EInOutError(int errorCode) : Exception(InOutErrorMessage(errorCode)) {}
 
 EIniFileException::EIniFileException(const std::string& fileName)
-    : Exception(Format("%s に書き込めません", fileName)) {}
+    : Exception(FormatText(Texts().iniWriteFailed, fileName)) {}
 
 std::string ErrorBoxText(const std::string& message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {

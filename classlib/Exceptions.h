@@ -1,6 +1,7 @@
-// The exceptions the program raises, each carrying the Japanese message that the
-// application's default error box shows. No Win32 types here: the messages are
-// plain text in the system code page.
+// The exceptions the program raises, each carrying the message, in the run's
+// language (classlib/UiText.h), that the application's default error box
+// shows. No Win32 types here: the messages are plain text in the system code
+// page.
 #pragma once
 
 #include <exception>

@@ -6,6 +6,7 @@
 
 #include "classlib/Dpi.h"
 #include "classlib/ErrorBox.h"
+#include "classlib/UiText.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ class OtherWindowsDisabled {
 TForm::TForm(const FormDesign& design, HWND owner) : TWinControl(SystemDpi()) {
   // Designed place and client size; the window gets the outer size.
   TControl::SetBounds(design.left, design.top, design.clientWidth, design.clientHeight);
-  SetFont(GetDesignFont(design.fontFace, design.fontHeight));
+  SetFont(GetDesignFont(Texts().fontFace, design.fontHeight));
   WindowParams params;
   params.className = design.className;
   params.caption = design.caption;

@@ -1,5 +1,5 @@
 // Top-level windows built from a form design: a caption, a border style, a client
-// size and a screen place in design pixels, and the form's font.
+// size and a screen place in design pixels, and the height of the form's font.
 #pragma once
 
 #include <functional>
@@ -21,8 +21,7 @@ struct FormDesign {
   int top;
   int clientWidth;
   int clientHeight;
-  const char* fontFace = "ＭＳ Ｐゴシック";
-  int fontHeight = 12;
+  int fontHeight = 12;  // of the face of the run's language (UiText::fontFace)
 };
 
 class TForm : public TWinControl {

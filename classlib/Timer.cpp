@@ -2,6 +2,7 @@
 
 #include "classlib/Dpi.h"
 #include "classlib/Exceptions.h"
+#include "classlib/UiText.h"
 
 namespace {
 const UINT_PTR kTimerId = 1;
@@ -19,7 +20,7 @@ TTimer::TTimer(std::function<void()> onTimer) : TWinControl(kDesignDpi), onTimer
 void TTimer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   if (enabled) {
-    if (::SetTimer(Handle(), kTimerId, kIntervalMs, nullptr) == 0) throw EOutOfResources("タイマーを取得できません");
+    if (::SetTimer(Handle(), kTimerId, kIntervalMs, nullptr) == 0) throw EOutOfResources(Texts().timerUnavailable);
   } else {
     ::KillTimer(Handle(), kTimerId);
   }

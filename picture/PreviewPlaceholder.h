@@ -8,5 +8,6 @@
 #include "picture/ImageFormat.h"
 #include "picture/PictureSize.h"
 
-// "PNG 16000 × 16000"; the name alone ("WebP") without a size.
+// "PNG 16000 × 16000" (the separator of the run's language); the name alone
+// ("WebP") without a size.
 std::string PreviewPlaceholder(ImageFormat format, const std::optional<PictureSize>& size);

@@ -22,7 +22,7 @@ elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   what="$1 s"
   shift
 fi
-all_targets="BitmapCodecFuzz IniValueFuzz PathTextFuzz ImageFormatFuzz PictureSizeFuzz HistoryFuzz JpegPreviewFuzz"
+all_targets="BitmapCodecFuzz IniValueFuzz LanguageSettingFuzz PathTextFuzz ImageFormatFuzz PictureSizeFuzz HistoryFuzz JpegPreviewFuzz"
 targets="${*:-$all_targets}"
 for target in $targets; do
   case " $all_targets " in
@@ -88,6 +88,7 @@ started=$(date +%s)
 start BitmapCodecFuzz tests/fuzz/corpus/bitmap "$seeds"
 # The INI texts are at most 2047 bytes: the profile read's buffer holds no more.
 start IniValueFuzz -max_len=2047
+start LanguageSettingFuzz -max_len=2047
 start PathTextFuzz -max_len=2047
 # Seeded with the beginnings of real files of every format (the seeds are cut
 # to the length limit).

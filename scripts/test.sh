@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration and runs every test:
-# the pure logic natively under sanitizers, a bounded fuzzing run of its six
-# fuzz targets (bitmap codec, INI value reader, path rules, picture format,
-# capture history, JPEG preview), the 32-bit product
+# the pure logic natively under sanitizers, a bounded fuzzing run of its
+# fuzz targets (bitmap codec, INI value reader, Language key, path rules,
+# picture format, picture size, capture history, JPEG preview), the 32-bit product
 # build (which must build warning-free), the 64-bit build's Windows and
 # end-to-end tests under Wine on a private X display, the end-to-end tests once
 # more against the 32-bit product, the release file, and the run script under a
-# pseudo-terminal.
+# pseudo-terminal; and the end-to-end tests of an English Windows in a bed
+# of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,7 @@ echo "== native: pure logic under AddressSanitizer and UndefinedBehaviorSanitize
 bash scripts/build.sh native
 ctest --test-dir build/native --output-on-failure
 
-echo "== fuzzing: codec, INI values, path rules, picture format, capture history, JPEG preview; bounded"
+echo "== fuzzing: codec, INI values, Language key, path rules, picture format, capture history, JPEG preview; bounded"
 bash scripts/fuzz.sh 30
 
 echo "== i686: the product build"
@@ -25,7 +26,14 @@ bash scripts/build.sh i686
 echo "== x86_64: Windows and end-to-end tests under Wine"
 bash scripts/build.sh x86_64
 # fault-drives.sh adds a small disk that the end-to-end tests fill up and make read-only.
-bash scripts/wine-env.sh build/x86_64 private -- bash scripts/fault-drives.sh -- ctest --test-dir build/x86_64 --output-on-failure
+# The English suite has a bed of its own, below.
+bash scripts/wine-env.sh build/x86_64 private -- bash scripts/fault-drives.sh -- ctest --test-dir build/x86_64 --output-on-failure -E '^e2e_english$'
+
+echo "== x86_64: the end-to-end tests of an English Windows (code page 1252, English display language)"
+# The 64-bit build only: what differs is the texts and the file names, which the
+# 32-bit product shares with it.
+WINE_ENV_LOCALE=en_US.UTF-8 bash scripts/wine-env.sh build/x86_64 private -- \
+  env TAPESTRA_E2E_LANGUAGE=en ctest --test-dir build/x86_64 -R '^e2e_english$' --output-on-failure
 
 echo "== i686: the product's end-to-end tests under Wine's 32-bit half, driven by the 64-bit test program"
 # scripts/i386.sh lets Wine run 32-bit programs (under the processor emulator

@@ -3,6 +3,10 @@
 # a Japanese locale, a Wine prefix of its own, its own HOME and, when asked
 # for or when there is no usable X display, a private Xvfb display.
 #
+# WINE_ENV_LOCALE chooses another locale for the bed: en_US.UTF-8 makes an
+# English Windows (code page 1252, English display language). Default
+# ja_JP.UTF-8 (code page 932).
+#
 # Sourced by the test and run scripts:
 #
 #     . scripts/wine-env.sh
@@ -69,30 +73,42 @@ _wine_env_find_loader() {
     export WINE64="$loader"
 }
 
+# The bed's locale, NAME.UTF-8: ja_JP.UTF-8 unless WINE_ENV_LOCALE names another.
+_wine_env_locale_name() {
+    printf '%s\n' "${WINE_ENV_LOCALE:-ja_JP.UTF-8}"
+}
+
 # Wine decodes Unix file names through the C library's locale; without a
-# ja_JP.UTF-8 locale it takes them as 7-bit ASCII and no Japanese name opens.
-# The locale is built once into the cache, with no change to the system.
+# ja_JP.UTF-8 locale it takes them as 7-bit ASCII and no Japanese name opens
+# (nor, in the English bed, any name beyond ASCII). The locale is built once
+# into the cache from the sources of the locales package, with no change to
+# the system.
 _wine_env_locale() {
-    local cache="$1/locale"
-    if [ ! -f "$cache/ja_JP.UTF-8/LC_CTYPE" ]; then
+    local cache="$1/locale" name
+    name=$(_wine_env_locale_name)
+    case "$name" in
+        *_*.UTF-8) ;;
+        *) _wine_env_log "WINE_ENV_LOCALE must name a UTF-8 locale such as en_US.UTF-8, not '$name'"; return 1 ;;
+    esac
+    if [ ! -f "$cache/$name/LC_CTYPE" ]; then
         mkdir -p "$cache"
         local work
         work=$(mktemp -d "$cache/build.XXXXXX") || return 1
         # localedef exits with 1 for mere warnings; the files it leaves decide.
-        localedef -i ja_JP -f UTF-8 "$work/ja_JP.UTF-8" </dev/null >"$work.log" 2>&1 || true
-        if [ ! -f "$work/ja_JP.UTF-8/LC_CTYPE" ]; then
-            _wine_env_log "localedef could not build ja_JP.UTF-8 (see $work.log; is the locales package installed?)"
+        localedef -i "${name%.UTF-8}" -f UTF-8 "$work/$name" </dev/null >"$work.log" 2>&1 || true
+        if [ ! -f "$work/$name/LC_CTYPE" ]; then
+            _wine_env_log "localedef could not build $name (see $work.log; is the locales package installed?)"
             rm -rf "$work"
             return 1
         fi
         # Another run may have finished first; either copy is good.
-        mv -T "$work/ja_JP.UTF-8" "$cache/ja_JP.UTF-8" 2>/dev/null || true
+        mv -T "$work/$name" "$cache/$name" 2>/dev/null || true
         rm -rf "$work" "$work.log"
     fi
     export LOCPATH="$cache"
     # Bash applies LC_ALL to itself too, and its C library does not see the
     # LOCPATH just exported; the warning it prints about that is noise.
-    export LC_ALL=ja_JP.UTF-8 2>/dev/null
+    export LC_ALL="$name" 2>/dev/null
 }
 
 _wine_env_display_works() {
@@ -158,14 +174,18 @@ _wine_env_server_dir() {
 # plain folders rather than links into the HOME that booted it. Inside
 # scripts/i386.sh, which names Wine's 32-bit loader in WINE_ENV_WINE32, it is a
 # template of its own, booted by that loader so that its 32-bit half (syswow64)
-# is set up as well; a prefix booted without it runs no 32-bit program.
+# is set up as well; a prefix booted without it runs no 32-bit program. A
+# locale other than the Japanese one has templates of its own: wineboot writes
+# the locale's settings and fonts into the prefix.
 _wine_env_template() {
-    local cache="$1" version template lock_fd work user server_dir boot_loader="$WINE64" kind=""
+    local cache="$1" version template lock_fd work user server_dir boot_loader="$WINE64" kind="" name
     version=$(dpkg-query -W -f='${Version}' wine64 2>/dev/null | tr -c 'A-Za-z0-9.+-' '_')
     if [ -n "${WINE_ENV_WINE32:-}" ]; then
         boot_loader="$WINE_ENV_WINE32"
         kind=-wow64
     fi
+    name=$(_wine_env_locale_name)
+    [ "$name" = ja_JP.UTF-8 ] || kind="$kind-${name%.UTF-8}"
     template="$cache/prefix-$version$kind"
     WINE_ENV_TEMPLATE="$template"
     [ -f "$template/.tapestra-template" ] && return 0
@@ -177,7 +197,7 @@ _wine_env_template() {
         return 1
     fi
     if [ ! -f "$template/.tapestra-template" ]; then
-        if [ -n "$kind" ]; then
+        if [ -n "${WINE_ENV_WINE32:-}" ]; then
             _wine_env_log "building the 32-and-64-bit template prefix (once; about 30 s)"
         else
             _wine_env_log "building the template prefix (once; about 10 s)"
@@ -199,7 +219,7 @@ _wine_env_template() {
             fi
         done
         if [ -f "$work/pfx/system.reg" ] && [ -d "$work/pfx/drive_c/windows/system32" ] &&
-            { [ -z "$kind" ] || [ -f "$work/pfx/drive_c/windows/syswow64/kernel32.dll" ]; }; then
+            { [ -z "${WINE_ENV_WINE32:-}" ] || [ -f "$work/pfx/drive_c/windows/syswow64/kernel32.dll" ]; }; then
             touch "$work/pfx/.tapestra-template"
             rm -rf "$template"
             mv -T "$work/pfx" "$template"

@@ -5,24 +5,16 @@
 #include "classlib/Application.h"
 #include "classlib/FileSystem.h"
 #include "classlib/PathText.h"
+#include "classlib/UiText.h"
 #include "ui/Effect.h"
 
 TfrmOption* frmOption = nullptr;
 
 namespace {
 
-const FormDesign kDesign{"TfrmOption", "オプション", TBorderStyle::bsToolWindow, 340, 216, 216, 214};
-
-// What the dialog says besides its captions, kept together so that the table
-// of another language can take the place of this one.
-struct OptionMessages {
-  // OK is refused: the archive folder is empty or no full path.
-  const char* saveDirNotFullPath;
-};
-
-const OptionMessages kJapaneseMessages{
-    "壁紙保存フォルダには「C:\\フォルダ」のような完全なパスを指定してください。",
-};
+FormDesign Design() {
+  return FormDesign{"TfrmOption", Texts().optionsCaption, TBorderStyle::bsToolWindow, 340, 216, 216, 214};
+}
 
 const COLORREF clTeal = RGB(0, 128, 128);
 const COLORREF clWhite = RGB(255, 255, 255);
@@ -52,27 +44,27 @@ LabelStyle FittedLabel() {
 }  // namespace
 
 TfrmOption::TfrmOption(HWND owner)
-    : TForm(kDesign, owner),
+    : TForm(Design(), owner),
       pageOption(*this, 8, 8, 201, 161),
-      TabSheet1(pageOption, "フォルダ"),
-      Label1(TabSheet1, 8, 16, 91, 12, "壁紙保存フォルダ", FittedLabel()),
-      edtSaveDir(TabSheet1, 8, 32, 137, 24, GetDesignFont(kDesign.fontFace, 16)),
-      Button1(TabSheet1, 152, 32, 33, 25, "..."),
-      TabSheet2(pageOption, "配色"),
-      pnlGrStart(TabSheet2, 16, 16, 33, 33, SunkenPanel(clTeal, "上")),
-      Panel2(TabSheet2, 16, 48, 33, 41, FlatPanel("↓")),
-      pnlGrEnd(TabSheet2, 16, 88, 33, 33, SunkenPanel(clWhite, "下")),
+      TabSheet1(pageOption, Texts().folderTab),
+      Label1(TabSheet1, 8, 16, 91, 12, Texts().saveDirLabel, FittedLabel()),
+      edtSaveDir(TabSheet1, 8, 32, 137, 24, GetDesignFont(Texts().fontFace, 16)),
+      Button1(TabSheet1, 152, 32, 33, 25, Texts().browseButton),
+      TabSheet2(pageOption, Texts().coloursTab),
+      pnlGrStart(TabSheet2, 16, 16, 33, 33, SunkenPanel(clTeal, Texts().gradientStart)),
+      Panel2(TabSheet2, 16, 48, 33, 41, FlatPanel(Texts().gradientArrow)),
+      pnlGrEnd(TabSheet2, 16, 88, 33, 33, SunkenPanel(clWhite, Texts().gradientEnd)),
       Panel4(TabSheet2, 72, 16, 105, 105, SunkenPanel(CLR_INVALID, "")),
       pbPreview(Panel4, 0, 0, 101, 101),
-      TabSheet3(pageOption, "監視"),
-      chkWatchIE(TabSheet3, 8, 16, 177, 17, "Internet Explorer の壁紙"),
+      TabSheet3(pageOption, Texts().watchTab),
+      chkWatchIE(TabSheet3, 8, 16, 177, 17, Texts().watchIE),
       // The longer captions take a second line where the font is wide.
-      chkWatchWindows(TabSheet3, 8, 36, 177, 30, "Windows のデスクトップの背景", CheckBoxCaption::WordWrapped),
-      chkWatchFirefox(TabSheet3, 8, 69, 177, 17, "Firefox の壁紙"),
-      chkRunAtSignIn(TabSheet3, 8, 96, 177, 30, "Windows の起動時に Tapestra を起動する", CheckBoxCaption::WordWrapped),
+      chkWatchWindows(TabSheet3, 8, 36, 177, 30, Texts().watchWindows, CheckBoxCaption::WordWrapped),
+      chkWatchFirefox(TabSheet3, 8, 69, 177, 17, Texts().watchFirefox),
+      chkRunAtSignIn(TabSheet3, 8, 96, 177, 30, Texts().runAtSignIn, CheckBoxCaption::WordWrapped),
       Bevel1(*this, 0, 176, 217, 9),
-      btnOK(*this, 112, 184, 97, 25, "OK", ButtonKind::Default),
-      btnCancel(*this, 7, 184, 97, 25, "Cancel") {
+      btnOK(*this, 112, 184, 97, 25, Texts().okButton, ButtonKind::Default),
+      btnCancel(*this, 7, 184, 97, 25, Texts().cancelButton) {
   pbPreview.OnPaint = [this](HDC dc) { pbPreviewPaint(dc); };
   Button1.OnClick = [this] { Button1Click(); };
   pnlGrStart.OnClick = [this] { pnlGrClick(pnlGrStart); };
@@ -104,7 +96,7 @@ void TfrmOption::btnOKClick() {
   // current drive's root or the working folder (System32 when Tapestra starts
   // at sign-in). The user is told why and put back in the field.
   if (!IsFullPath(edtSaveDir.Text(), &IsSystemLeadByte)) {
-    ::MessageBoxA(Handle(), kJapaneseMessages.saveDirNotFullPath, Application->Title().c_str(),
+    ::MessageBoxA(Handle(), Texts().saveDirNotFullPath, Application->Title().c_str(),
                   MB_OK | MB_ICONWARNING);
     pageOption.SetActivePageIndex(0);
     edtSaveDir.SetFocus();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "classlib/Handle.h"
+#include "classlib/UiText.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void DeleteValue() {
 }  // namespace
 
 ERunAtSignInError::ERunAtSignInError(long errorCode)
-    : Exception("自動起動の設定を変更できません (" + std::to_string(errorCode) + ")") {}
+    : Exception(FormatText(Texts().runAtSignInFailed, std::to_string(errorCode))) {}
 
 std::string RunAtSignInCommand() {
   char path[MAX_PATH + 1] = {};

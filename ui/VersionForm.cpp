@@ -1,12 +1,15 @@
 #include "ui/VersionForm.h"
 
+#include "classlib/UiText.h"
 #include "resources/resource.h"
 
 TfrmVersion* frmVersion = nullptr;
 
 namespace {
 
-const FormDesign kDesign{"TfrmVersion", "バージョン情報", TBorderStyle::bsToolWindow, 466, 559, 220, 136};
+FormDesign Design() {
+  return FormDesign{"TfrmVersion", Texts().aboutCaption, TBorderStyle::bsToolWindow, 466, 559, 220, 136};
+}
 
 PanelStyle SunkenFrame() {
   PanelStyle style;
@@ -18,7 +21,7 @@ PanelStyle SunkenFrame() {
 // cut off whatever font the system puts in place of the designed one.
 LabelStyle VersionLook() {
   LabelStyle style;
-  style.font = GetDesignFont(kDesign.fontFace, 16, FontWeight::Bold);
+  style.font = GetDesignFont(Texts().fontFace, 16, FontWeight::Bold);
   style.autoSize = true;
   return style;
 }
@@ -38,13 +41,13 @@ BitmapHandle AboutPicture() {
 }  // namespace
 
 TfrmVersion::TfrmVersion(HWND owner)
-    : TForm(kDesign, owner),
+    : TForm(Design(), owner),
       Panel1(*this, 8, 8, 204, 45, SunkenFrame()),
       Image1(Panel1, 0, 0, 200, 41, ImageScaling::ActualSize),
-      Label1(*this, 80, 56, 53, 16, "Ver.1.3", VersionLook()),
+      Label1(*this, 80, 56, 53, 16, Texts().aboutVersion, VersionLook()),
       // One pixel left of the client area and wider than it: the line spans the window.
-      Label2(*this, -1, 80, 226, 16, "(C) 2002-2004 Tapestra Project", Centred()),
-      Button1(*this, 48, 104, 121, 25, "Close", ButtonKind::Default) {
+      Label2(*this, -1, 80, 226, 16, Texts().aboutCopyright, Centred()),
+      Button1(*this, 48, 104, 121, 25, Texts().closeButton, ButtonKind::Default) {
   Image1.SetPicture(AboutPicture());
   Button1.OnClick = [this] { Button1Click(); };
   SetDefaultButton(Button1.Id());

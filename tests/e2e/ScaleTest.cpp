@@ -3,7 +3,8 @@
 // the options dialog and the About box opened from the tray, each window at its
 // design scaled by dpi/96, inside its parent and apart from its siblings as
 // designed, and every caption of a button or check box whole in its box,
-// measured with the design's font at that resolution.
+// measured with the design's font at that resolution; in Japanese, and in
+// English as option.ini's Language key chooses it.
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,37 @@ namespace {
 
 const int kResolutions[] = {96, 144, 192};
 
-// The forms' font, "ＭＳ Ｐゴシック" (or what Wine puts in its place) with a
+// What differs between the languages: the key of option.ini, the menu's
+// access keys, the captions the controls are found by, and the forms' font.
+struct Language {
+  const char* name;
+  const char* settings;  // added to option.ini
+  char optionsKey;
+  char aboutKey;
+  const char* gradientStart;
+  const char* gradientArrow;
+  const char* gradientEnd;
+  const char* watchIE;
+  const char* watchWindows;
+  const char* watchFirefox;
+  const char* runAtSignIn;
+  const char* fontFace;
+  BYTE charset;
+};
+
+const Language kJapanese{"Japanese", "", 'p', 'v', "上", "↓", "下", "Internet Explorer の壁紙",
+                         "Windows のデスクトップの背景", "Firefox の壁紙", "Windows の起動時に Tapestra を起動する",
+                         "ＭＳ Ｐゴシック", SHIFTJIS_CHARSET};
+const Language kEnglish{"English", "[Display]\r\nLanguage=en\r\n", 's', 'a', "Start", "to", "End",
+                        "Internet Explorer", "Windows desktop background", "Firefox",
+                        "Start Tapestra when Windows starts", "Tahoma", DEFAULT_CHARSET};
+
+// The forms' font of the language (or what Wine puts in its place) with a
 // character height of `height` design pixels at `dpi`, as the program makes it.
-FontHandle DesignFontAt(int height, int dpi) {
+FontHandle DesignFontAt(const Language& language, int height, int dpi) {
   return FontHandle(::CreateFontA(-ScaledLength(height, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                  SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  DEFAULT_PITCH | FF_DONTCARE, "ＭＳ Ｐゴシック"));
+                                  language.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  DEFAULT_PITCH | FF_DONTCARE, language.fontFace));
 }
 
 LayoutPart WindowPart(const char* name, const char* parent, HWND window, const RECT& design) {
@@ -94,8 +120,10 @@ void SavePictureAtScale(const std::string& name, int dpi, HWND window) {
   if (dpi != 96) SaveDocumentationPicture(name + "-" + std::to_string(dpi) + "dpi", window);
 }
 
-class E2e_Scale : public TrayAppFixture {
+class E2e_Scale : public TrayAppFixture, public ::testing::WithParamInterface<const Language*> {
  protected:
+  const Language& language_ = *GetParam();
+
   // Checks the options dialog, which is open, on each of its pages.
   void CheckOptionsDialog(HWND form, int dpi) {
     SCOPED_TRACE("the options dialog");
@@ -110,14 +138,14 @@ class E2e_Scale : public TrayAppFixture {
     const HWND pages = Child(form, "TPageControl");
     const HWND folder = Child(form, "Edit");
     const HWND browse = Child(form, "Button", "...");
-    const HWND top = Child(form, "TPanel", "上");
-    const HWND arrow = Child(form, "TPanel", "↓");
-    const HWND bottom = Child(form, "TPanel", "下");
+    const HWND top = Child(form, "TPanel", language_.gradientStart);
+    const HWND arrow = Child(form, "TPanel", language_.gradientArrow);
+    const HWND bottom = Child(form, "TPanel", language_.gradientEnd);
     const HWND preview = Child(form, "TPanel", "");
-    const HWND watchIE = Child(form, "Button", "Internet Explorer の壁紙");
-    const HWND watchWindows = Child(form, "Button", "Windows のデスクトップの背景");
-    const HWND watchFirefox = Child(form, "Button", "Firefox の壁紙");
-    const HWND runAtSignIn = Child(form, "Button", "Windows の起動時に Tapestra を起動する");
+    const HWND watchIE = Child(form, "Button", language_.watchIE);
+    const HWND watchWindows = Child(form, "Button", language_.watchWindows);
+    const HWND watchFirefox = Child(form, "Button", language_.watchFirefox);
+    const HWND runAtSignIn = Child(form, "Button", language_.runAtSignIn);
     const HWND ok = Child(form, "Button", "OK");
     const HWND cancel = Child(form, "Button", "Cancel");
     const std::vector<LayoutPart> parts = {
@@ -144,20 +172,20 @@ class E2e_Scale : public TrayAppFixture {
     const auto faults = LayoutFaults(parts, parents, dpi);
     EXPECT_TRUE(faults.empty()) << Listed(faults);
 
-    const FontHandle font = DesignFontAt(12, dpi);
+    const FontHandle font = DesignFontAt(language_, 12, dpi);
     for (HWND button : {browse, ok, cancel}) EXPECT_TRUE(ButtonCaptionFits(button, font.get(), dpi));
     for (HWND check : {watchIE, watchWindows, watchFirefox, runAtSignIn}) {
       EXPECT_TRUE(CheckBoxCaptionFits(check, font.get(), dpi));
     }
     // The folder's line, in its font of 16 design pixels, inside the edit box's edge.
-    const FontHandle folderFont = DesignFontAt(16, dpi);
+    const FontHandle folderFont = DesignFontAt(language_, 16, dpi);
     RECT inside{};
     ::GetClientRect(folder, &inside);
     EXPECT_LE(TextExtent(folderFont.get(), "C:\\").cy, inside.bottom);
 
     // Two pages as a user sees them, for the documentation; switching pages is
     // the options dialog's own tests' business.
-    if (!DocumentationPicturesWanted()) return;
+    if (!DocumentationPicturesWanted() || &language_ != &kJapanese) return;
     SelectTab(Child(form, "SysTabControl32"), 1);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(top) != FALSE; }, kShowTimeout));
     SavePictureAtScale("options", dpi, form);
@@ -179,7 +207,7 @@ class E2e_Scale : public TrayAppFixture {
     };
     const auto faults = LayoutFaults(parts, {WindowParent("form", form, DesignBox(0, 0, 220, 136))}, dpi);
     EXPECT_TRUE(faults.empty()) << Listed(faults);
-    const FontHandle font = DesignFontAt(12, dpi);
+    const FontHandle font = DesignFontAt(language_, 12, dpi);
     EXPECT_TRUE(ButtonCaptionFits(close, font.get(), dpi));
     // At its designed place scaled the box reaches past the bottom of the test's
     // small screen (1280 by 1024) at these scales: moved into view, clear of
@@ -191,22 +219,23 @@ class E2e_Scale : public TrayAppFixture {
       Answers(form, kShowTimeout);
       ::Sleep(kNothingHappens);
     }
-    SavePictureAtScale("about", dpi, form);
+    if (&language_ == &kJapanese) SavePictureAtScale("about", dpi, form);
   }
 };
 
-TEST_F(E2e_Scale, TheDialogsAreLaidOutForTheResolutionAndEveryCaptionFits) {
+TEST_P(E2e_Scale, TheDialogsAreLaidOutForTheResolutionAndEveryCaptionFits) {
+  tapestra_.WriteIni("[General]\r\nSaveDir=" + archive_ + "\r\n" + language_.settings);
   for (int dpi : kResolutions) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
     const LogPixelsSetting logPixels(static_cast<DWORD>(dpi));
     ASSERT_NO_FATAL_FAILURE(Start());
-    const HWND options = OpenFromTray(*app_, 'p', "TfrmOption");
+    const HWND options = OpenFromTray(*app_, language_.optionsKey, "TfrmOption");
     ASSERT_NE(options, nullptr) << "the options dialog did not open";
     CheckOptionsDialog(options, dpi);
     PressButton(Child(options, "Button", "Cancel"));
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(options); }, kShowTimeout));
 
-    const HWND about = OpenFromTray(*app_, 'v', "TfrmVersion");
+    const HWND about = OpenFromTray(*app_, language_.aboutKey, "TfrmVersion");
     ASSERT_NE(about, nullptr) << "the About box did not open";
     CheckAboutBox(about, dpi);
     PressButton(Child(about, "Button", "Close"));
@@ -217,6 +246,9 @@ TEST_F(E2e_Scale, TheDialogsAreLaidOutForTheResolutionAndEveryCaptionFits) {
     app_.reset();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, E2e_Scale, ::testing::Values(&kJapanese, &kEnglish),
+                         [](const ::testing::TestParamInfo<const Language*>& info) { return info.param->name; });
 
 }  // namespace
 }  // namespace e2e

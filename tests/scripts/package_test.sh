@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the release file scripts/package.sh makes: its name carries the version
-# of the version record, it holds one folder with the 32-bit Tapestra.exe and a
-# README.txt in code page 932 that names that version, and nothing else.
+# of the version record, it holds one folder with the 32-bit Tapestra.exe, a
+# README.txt in code page 932 and a README.en.txt in ASCII that name that
+# version, and nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -16,7 +17,7 @@ rc_version=$(grep -m1 '^[[:space:]]*FILEVERSION' resources/Tapestra.rc |
 [ "$version" = "$rc_version" ] || fail "$name does not carry the version record's FILEVERSION $rc_version"
 
 listing=$(unzip -Z1 "$zip_file" | sort | tr '\n' ' ')
-expected="Tapestra-$version/ Tapestra-$version/README.txt Tapestra-$version/Tapestra.exe "
+expected="Tapestra-$version/ Tapestra-$version/README.en.txt Tapestra-$version/README.txt Tapestra-$version/Tapestra.exe "
 [ "$listing" = "$expected" ] || fail "holds '$listing', not '$expected'"
 
 work=$(mktemp -d)
@@ -33,8 +34,18 @@ text=$(iconv -f CP932 -t UTF-8 "$readme") || fail "README.txt is not code page 9
 for must in "$version" option.ini shell:startup アンインストール; do
   grep -qF -- "$must" <<<"$text" || fail "README.txt does not mention '$must'"
 done
-if bad=$(grep -n -m1 -v $'\r$' "$readme"); then
-  fail "README.txt line ${bad%%:*} does not end in CR LF"
+english="$work/Tapestra-$version/README.en.txt"
+if bad=$(LC_ALL=C grep -n -m1 -P '[^\x00-\x7F]' "$english"); then
+  fail "README.en.txt line ${bad%%:*} is not ASCII"
 fi
-[ -z "$(tail -c 1 "$readme" | tr -d '\n')" ] || fail "README.txt's last line does not end in CR LF"
-echo "ok   package: $name holds the 32-bit Tapestra.exe ($format) and README.txt"
+for must in "$version" option.ini shell:startup Uninstalling "Internet Explorer Wallpaper.bmp" "[Display]" \
+  Language=en; do
+  grep -qF -- "$must" "$english" || fail "README.en.txt does not mention '$must'"
+done
+for file in "$readme" "$english"; do
+  if bad=$(grep -n -m1 -v $'\r$' "$file"); then
+    fail "${file##*/} line ${bad%%:*} does not end in CR LF"
+  fi
+  [ -z "$(tail -c 1 "$file" | tr -d '\n')" ] || fail "${file##*/}'s last line does not end in CR LF"
+done
+echo "ok   package: $name holds the 32-bit Tapestra.exe ($format), README.txt and README.en.txt"

@@ -20,6 +20,7 @@
 #include "classlib/Form.h"
 #include "classlib/PaintBox.h"
 #include "classlib/Panel.h"
+#include "classlib/UiText.h"
 #include "support/ProcessResources.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(Callback_Boundary, AClickHandlerThatThrowsShowsTheBoxAndTheWindowAnswersT
   const Case cases[] = {
       {"a standard exception", [] { throw std::runtime_error("the handler failed"); }, "the handler failed."},
       {"a message ending in a full stop", [] { throw std::runtime_error("ends here."); }, "ends here."},
-      {"an exception of no standard type", [] { throw 42; }, std::string(kUnknownExceptionMessage) + "."},
+      {"an exception of no standard type", [] { throw 42; }, std::string(Texts().unknownError) + "."},
       // The standard library's own errors, in the runtime's own words.
       {"a position past the end", [] { (void)std::string("abc").substr(5); },
        "basic_string::substr: __pos (which is 5) > this->size() (which is 3)"},

@@ -13,6 +13,7 @@
 
 #include "FormLayout.h"
 #include "TickScript.h"
+#include "classlib/UiText.h"
 #include "support/Layout.h"
 #include "support/TempFolder.h"
 
@@ -365,17 +366,18 @@ TEST_F(OptionFormTest, WatchPageHasACheckBoxPerSourceAndOneForSignInInTabOrder) 
   EXPECT_EQ(::GetWindow(form_.pageOption.Handle(), GW_HWNDNEXT), form_.btnOK.Handle());
 }
 
-TEST_F(OptionFormTest, EveryCaptionFitsItsBoxAtEachScale) {
+// Every caption whole in its box at each resolution, in the language the form was made in.
+void ExpectEveryCaptionFits(TfrmOption& form) {
   const int checkMark = ::GetSystemMetrics(SM_CXMENUCHECK);
   for (int dpi : kResolutions) {
     SCOPED_TRACE(dpi);
-    wintest::MoveToDpi(form_, dpi, POINT{20, 20});
+    wintest::MoveToDpi(form, dpi, POINT{20, 20});
     // One line, whole, in the label's own box.
-    const SIZE label = testsupport::TextExtent(form_.Label1.Font(), form_.Label1.Caption());
-    EXPECT_LE(label.cx, form_.Label1.ClientWidth()) << form_.Label1.Caption();
-    EXPECT_LE(label.cy, form_.Label1.ClientHeight()) << form_.Label1.Caption();
+    const SIZE label = testsupport::TextExtent(form.Label1.Font(), form.Label1.Caption());
+    EXPECT_LE(label.cx, form.Label1.ClientWidth()) << form.Label1.Caption();
+    EXPECT_LE(label.cy, form.Label1.ClientHeight()) << form.Label1.Caption();
     // A button's caption inside its edges.
-    for (const TButton* button : {&form_.Button1, &form_.btnOK, &form_.btnCancel}) {
+    for (const TButton* button : {&form.Button1, &form.btnOK, &form.btnCancel}) {
       const SIZE text = testsupport::TextExtent(button->Font(), button->Caption());
       EXPECT_LE(text.cx + ScaledLength(6, dpi), button->ClientWidth()) << button->Caption();
       EXPECT_LE(text.cy + ScaledLength(6, dpi), button->ClientHeight()) << button->Caption();
@@ -384,18 +386,18 @@ TEST_F(OptionFormTest, EveryCaptionFitsItsBoxAtEachScale) {
     const WindowDcScope screen(nullptr);
     TEXTMETRICA folderMetrics{};
     {
-      const SelectObjectScope font(screen.Dc(), form_.edtSaveDir.Font());
+      const SelectObjectScope font(screen.Dc(), form.edtSaveDir.Font());
       ::GetTextMetricsA(screen.Dc(), &folderMetrics);
     }
     RECT inside;
-    ::GetClientRect(form_.edtSaveDir.Handle(), &inside);
+    ::GetClientRect(form.edtSaveDir.Handle(), &inside);
     EXPECT_LE(folderMetrics.tmHeight, inside.bottom);
     // A check box's caption beside its box: on one line, or on as many as the box
     // is designed to take where it may wrap.
-    const SelectObjectScope font(screen.Dc(), form_.Font());
+    const SelectObjectScope font(screen.Dc(), form.Font());
     TEXTMETRICA metrics{};
     ::GetTextMetricsA(screen.Dc(), &metrics);
-    for (const TCheckBox* check : WatchPageBoxes(form_)) {
+    for (const TCheckBox* check : WatchPageBoxes(form)) {
       const std::string caption = check->Caption();
       const int room = check->ClientWidth() - ScaledLength(checkMark + 4, dpi);
       RECT text{0, 0, room, 0};
@@ -407,6 +409,33 @@ TEST_F(OptionFormTest, EveryCaptionFitsItsBoxAtEachScale) {
         EXPECT_LE(text.bottom, metrics.tmHeight) << caption << " wraps";
       }
     }
+  }
+}
+
+TEST_F(OptionFormTest, EveryCaptionFitsItsBoxAtEachScale) { ExpectEveryCaptionFits(form_); }
+
+// The run's language for the length of a scope, Japanese again after it.
+class EnglishScope {
+ public:
+  EnglishScope() { SetUiLanguage(UiLanguage::English); }
+  ~EnglishScope() { SetUiLanguage(UiLanguage::Japanese); }
+  EnglishScope(const EnglishScope&) = delete;
+  EnglishScope& operator=(const EnglishScope&) = delete;
+};
+
+TEST_F(OptionFormTest, EveryEnglishCaptionFitsItsBoxAtEachScale) {
+  // For the whole test: the fonts for each resolution are made as it is reached.
+  const EnglishScope english;
+  TfrmOption form(wintest::FormOwner());
+  EXPECT_EQ(wintest::WindowText(form.Handle()), "Settings");
+  EXPECT_EQ(form.Label1.Caption(), "Wallpaper folder");
+  ExpectEveryCaptionFits(form);
+  // A check box whose caption is too wide for it grows out of its design.
+  ShowModalScripted(form, {Post(form.btnCancel.Handle(), BM_CLICK)});
+  for (int dpi : kResolutions) {
+    wintest::MoveToDpi(form, dpi, POINT{20, 20});
+    const auto faults = testsupport::LayoutFaults(DialogParts(form), DialogHolders(form, dpi), dpi);
+    EXPECT_TRUE(faults.empty()) << dpi << " dpi: " << testsupport::Listed(faults);
   }
 }
 
