@@ -114,10 +114,14 @@ LayoutParent PageParent(const char* name, HWND page, int dpi) {
                                        << " beside the box of " << RectText(box);
 }
 
-// The documentation's pictures at the larger scales; those at 96 come from the
-// tests of each dialog.
-void SavePictureAtScale(const std::string& name, int dpi, HWND window) {
-  if (dpi != 96) SaveDocumentationPicture(name + "-" + std::to_string(dpi) + "dpi", window);
+// The documentation's pictures: the Japanese ones at the larger scales (those
+// at 96 come from the tests of each dialog), the English ones at every scale.
+void SavePictureAtScale(const std::string& name, int dpi, bool english, HWND window) {
+  if (english) {
+    SaveDocumentationPicture(name + "-en-" + std::to_string(dpi) + "dpi", window);
+  } else if (dpi != 96) {
+    SaveDocumentationPicture(name + "-" + std::to_string(dpi) + "dpi", window);
+  }
 }
 
 class E2e_Scale : public TrayAppFixture, public ::testing::WithParamInterface<const Language*> {
@@ -185,13 +189,13 @@ class E2e_Scale : public TrayAppFixture, public ::testing::WithParamInterface<co
 
     // Two pages as a user sees them, for the documentation; switching pages is
     // the options dialog's own tests' business.
-    if (!DocumentationPicturesWanted() || &language_ != &kJapanese) return;
+    if (!DocumentationPicturesWanted()) return;
     SelectTab(Child(form, "SysTabControl32"), 1);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(top) != FALSE; }, kShowTimeout));
-    SavePictureAtScale("options", dpi, form);
+    SavePictureAtScale("options", dpi, &language_ == &kEnglish, form);
     SelectTab(Child(form, "SysTabControl32"), 2);
     EXPECT_TRUE(WaitUntil([&] { return ::IsWindowVisible(watchIE) != FALSE; }, kShowTimeout));
-    SavePictureAtScale("options-watch", dpi, form);
+    SavePictureAtScale("options-watch", dpi, &language_ == &kEnglish, form);
     SelectTab(Child(form, "SysTabControl32"), 0);
   }
 
@@ -219,7 +223,7 @@ class E2e_Scale : public TrayAppFixture, public ::testing::WithParamInterface<co
       Answers(form, kShowTimeout);
       ::Sleep(kNothingHappens);
     }
-    if (&language_ == &kJapanese) SavePictureAtScale("about", dpi, form);
+    SavePictureAtScale("about", dpi, &language_ == &kEnglish, form);
   }
 };
 
