@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "WinTestSupport.h"
-#include "capture/PublicFunctions.h"
 #include "support/Colours.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
@@ -20,7 +19,7 @@ namespace {
 constexpr int kWidth = 123;
 constexpr int kHeight = 91;
 
-std::string Fixture(const char* name) { return GetAppDir() + "fixtures\\" + name; }
+using wintest::Fixture;
 
 void PutBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -69,11 +68,6 @@ std::vector<std::uint8_t> JpegThatClaimsTooMuch() {
 }
 
 TEST(Preview_LoadPreview, MakesThePictureOfEveryFormatItCanReadWithinItsBudget) {
-  // The middle of each quadrant of the 123 x 91 preview, and the colour there.
-  const struct {
-    int x, y;
-    std::uint32_t rgb;
-  } samples[] = {{30, 22, 0xFF0000}, {92, 22, 0x00FF00}, {30, 68, 0x0000FF}, {92, 68, 0xFFFFFF}};
   const struct {
     const char* file;
     int tolerance;  // the JPEG's preview is of its 8 by 8 block means
@@ -83,13 +77,7 @@ TEST(Preview_LoadPreview, MakesThePictureOfEveryFormatItCanReadWithinItsBudget) 
     const PicturePreview preview = LoadPreview(Fixture(c.file), kWidth, kHeight);
     ASSERT_TRUE(preview.picture);
     EXPECT_EQ(preview.placeholder, "");
-    const wintest::Pixels pixels = wintest::ReadPixels(preview.picture.get());
-    ASSERT_EQ(pixels.width, kWidth);
-    ASSERT_EQ(pixels.height, kHeight);
-    for (const auto& s : samples) {
-      const std::uint32_t pixel = pixels.At(s.x, s.y);
-      EXPECT_TRUE(testsupport::NearColour(pixel, s.rgb, c.tolerance)) << s.x << "," << s.y << ": " << std::hex << pixel;
-    }
+    wintest::ExpectQuadrantsPreview(preview.picture.get(), c.tolerance);
   }
 }
 

@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "WinTestSupport.h"
-#include "capture/PublicFunctions.h"
 #include "classlib/Exceptions.h"
-#include "support/Colours.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -20,30 +18,18 @@ namespace {
 constexpr int kWidth = 123;
 constexpr int kHeight = 91;
 
-std::string Fixture(const char* name) { return GetAppDir() + "fixtures\\" + name; }
+using wintest::Fixture;
 
 TEST(WicPreview_LoadWicPreview, StretchesEachQuadrantOfJpegAndPngPictures) {
   const struct {
     const char* file;
     int tolerance;  // JPEG is lossy; PNG is exact away from the quadrant borders
   } cases[] = {{"quadrants.jpg", 24}, {"quadrants.png", 0}, {"quadrants-palette.png", 0}};
-  // The middle of each quadrant of the 123 x 91 preview, and the colour there.
-  const struct {
-    int x, y;
-    std::uint32_t rgb;
-  } samples[] = {{30, 22, 0xFF0000}, {92, 22, 0x00FF00}, {30, 68, 0x0000FF}, {92, 68, 0xFFFFFF},
-                 {2, 2, 0xFF0000},   {120, 88, 0xFFFFFF}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const BitmapHandle picture = LoadWicPreview(Fixture(c.file), kWidth, kHeight);
     ASSERT_TRUE(picture);
-    const wintest::Pixels pixels = wintest::ReadPixels(picture.get());
-    ASSERT_EQ(pixels.width, kWidth);
-    ASSERT_EQ(pixels.height, kHeight);
-    for (const auto& s : samples) {
-      const std::uint32_t pixel = pixels.At(s.x, s.y);
-      EXPECT_TRUE(testsupport::NearColour(pixel, s.rgb, c.tolerance)) << s.x << "," << s.y << ": " << std::hex << pixel;
-    }
+    wintest::ExpectQuadrantsPreview(picture.get(), c.tolerance);
   }
 }
 

@@ -1,6 +1,28 @@
 #include "WinTestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include "capture/PublicFunctions.h"
+#include "support/Colours.h"
+
 namespace wintest {
+
+std::string Fixture(const char* name) { return GetAppDir() + "fixtures\\" + name; }
+
+void ExpectQuadrantsPreview(HBITMAP picture, int tolerance) {
+  const struct {
+    int x, y;
+    std::uint32_t rgb;
+  } samples[] = {{30, 22, 0xFF0000}, {92, 22, 0x00FF00}, {30, 68, 0x0000FF}, {92, 68, 0xFFFFFF},
+                 {2, 2, 0xFF0000},   {120, 88, 0xFFFFFF}};
+  const Pixels pixels = ReadPixels(picture);
+  ASSERT_EQ(pixels.width, 123);
+  ASSERT_EQ(pixels.height, 91);
+  for (const auto& s : samples) {
+    const std::uint32_t pixel = pixels.At(s.x, s.y);
+    EXPECT_TRUE(testsupport::NearColour(pixel, s.rgb, tolerance)) << s.x << "," << s.y << ": " << std::hex << pixel;
+  }
+}
 
 Pixels ReadPixels(HBITMAP picture) {
   BITMAP facts{};

@@ -20,6 +20,14 @@ struct Pixels {
 };
 Pixels ReadPixels(HBITMAP picture);
 
+// The path of a picture of the Windows tests' fixtures, beside the test program.
+std::string Fixture(const char* name);
+
+// Checks a 123 by 91 preview of the quadrant fixtures (red, green, blue and
+// white from the top left): the middle of each quadrant and two corners, each
+// within `tolerance` of its colour.
+void ExpectQuadrantsPreview(HBITMAP picture, int tolerance);
+
 // A small uncompressed bitmap: 24 bits per pixel, 40-byte header, distinct pixel bytes.
 std::vector<std::uint8_t> SmallBitmap(int width, int height, std::uint8_t seed);
 
