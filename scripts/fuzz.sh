@@ -71,13 +71,18 @@ if [ ! -d "$jpeg_seeds" ]; then
   mv "$jpeg_seeds.tmp" "$jpeg_seeds"
 fi
 
+# Every target runs within 512 MB of resident memory (AddressSanitizer's
+# shadow and quarantine included), and no single allocation may exceed that
+# either; the picture readers have tighter allocation limits of their own below.
+rss_limit_mb=512
+
 # Starts one target in the background; its log is build/fuzz/TARGET.log.
 start() {
   local target="$1"; shift
   case " $targets " in *" $target "*) ;; *) return 0 ;; esac
   local corpus="build/fuzz/corpus/$target"
   mkdir -p "$corpus" build/fuzz/artifacts
-  "build/fuzz/bin/$target" "${limit[@]}" -print_final_stats=1 \
+  "build/fuzz/bin/$target" "${limit[@]}" -rss_limit_mb="$rss_limit_mb" -print_final_stats=1 \
     -artifact_prefix=build/fuzz/artifacts/ "$corpus" "$@" >"build/fuzz/$target.log" 2>&1 &
   pids[$target]=$!
 }

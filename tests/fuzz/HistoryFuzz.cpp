@@ -1,12 +1,16 @@
 // Reads arbitrary bytes as a capture history. The reader, fed the text in
 // pieces, must yield exactly what parsing the text line by line yields, each
 // entry with the offset at which its line starts, and every entry must write
-// back to a line that reads again to the same entry.
+// back to a line that reads again to the same entry. The index built from
+// those lines must answer as a scan of them does: the lines of a size and
+// checksum, the newest lines of a size without one (of the extension asked
+// for), and the version the last capture of a followed source kept.
 // The input's last two bytes choose the line limit and the size of the pieces,
 // so that short inputs reach lines past the limit and lines split across
 // pieces at every offset; the rest is the text.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +21,8 @@
 #include <vector>
 
 #include "capture/History.h"
+#include "capture/HistoryIndex.h"
+#include "classlib/PathText.h"
 
 namespace {
 
@@ -42,6 +48,62 @@ std::vector<Line> Reference(std::string_view text, std::size_t maxLine) {
   return entries;
 }
 
+bool IsCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+void CheckIndex(const std::vector<Line>& entries) {
+  if (entries.empty()) return;
+  const std::string followed = entries.front().first.source;
+  HistoryIndex index({followed}, IsCp932LeadByte);
+  for (const Line& line : entries) index.Add(line.first.Fields(), line.second);
+
+  SeenFile last;
+  for (const Line& line : entries) {
+    if (SamePath(line.first.source, followed, IsCp932LeadByte)) last = line.first.sourceVersion;
+  }
+  Require(index.LastCaptureOf(followed) == last);
+
+  for (const Line& asked : entries) {
+    const HistoryEntry& entry = asked.first;
+    if (entry.checksum) {
+      std::vector<std::uint64_t> expected;
+      for (auto line = entries.rbegin(); line != entries.rend(); ++line) {
+        if (line->first.size == entry.size && line->first.checksum == entry.checksum) expected.push_back(line->second);
+      }
+      Require(index.LinesWithChecksum(entry.size, *entry.checksum) == expected);
+      continue;
+    }
+    // Of the lines of its size without a checksum, newest first: those of its
+    // own extension, which a line of a name without one may not have.
+    const std::string name = ExtractFileName(entry.archive, IsCp932LeadByte);
+    const std::string::size_type dot = name.rfind('.');
+    // Asked with the case of its letters turned: extensions compare without regard to it.
+    std::string extension = dot == std::string::npos ? std::string(".") : name.substr(dot);
+    for (char& c : extension) {
+      if (c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+      } else if (c >= 'A' && c <= 'Z') {
+        c = static_cast<char>(c - 'A' + 'a');
+      }
+    }
+    std::vector<std::uint64_t> candidates;
+    for (auto line = entries.rbegin(); line != entries.rend(); ++line) {
+      if (line->first.size == entry.size && !line->first.checksum) candidates.push_back(line->second);
+    }
+    const std::vector<std::uint64_t> found = index.LinesWithoutChecksum(entry.size, extension, candidates.size());
+    std::size_t next = 0;
+    for (const std::uint64_t offset : found) {
+      while (next < candidates.size() && candidates[next] != offset) ++next;
+      Require(next < candidates.size());
+      ++next;
+    }
+    // A plain extension of one to four letters or digits finds its own line.
+    const bool plain = extension.size() >= 2 && extension.size() <= 5 &&
+                       extension.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 1) ==
+                           std::string::npos;
+    if (plain) Require(std::find(found.begin(), found.end(), asked.second) != found.end());
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t at = 0; at < text.size(); at += pieceSize) reader.Feed(text.substr(at, pieceSize));
   reader.Finish();
   Require(entries == Reference(text, maxLine));
+  CheckIndex(entries);
 
   for (const Line& line : entries) {
     const HistoryEntry& entry = line.first;
