@@ -27,6 +27,7 @@ void TfrmMain::FormCreate() {
   LoadSettings();
   StartWatch();
   AddTrayIcon();
+  SaveRecentBackgrounds();
   timMainTimer();
 }
 

@@ -64,7 +64,13 @@ class TfrmMain : public TNotice {
   // capture of the file is of the same version.
   void CaptureBrowserFile(TIEWall& wall);
   void CaptureSettledPictures();
-  void ShowCapture(const std::string& archived, BitmapHandle preview = {});
+  // At the first start of an installation, with the Windows source on: the
+  // recent backgrounds that Windows remembers, archived oldest first, with one
+  // notice for them all. Recorded in option.ini once done, and never made again.
+  void SaveRecentBackgrounds();
+  // Shows the notice for a new archive, with the message `message` (the
+  // capture's own when none is given).
+  void ShowCapture(const std::string& archived, BitmapHandle preview = {}, const std::string& message = {});
   // The archive folder, made to end in a backslash.
   const std::string& SaveFolder();
   LRESULT WMSessionQuery(WPARAM wParam, LPARAM lParam);

@@ -15,6 +15,7 @@
 #include "classlib/FileSystem.h"
 #include "classlib/FileVersion.h"
 #include "classlib/PathText.h"
+#include "classlib/UiText.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ const std::string& TfrmMain::SaveFolder() {
   return FSaveDir;
 }
 
-void TfrmMain::ShowCapture(const std::string& archived, BitmapHandle preview) {
+void TfrmMain::ShowCapture(const std::string& archived, BitmapHandle preview, const std::string& message) {
   LoadArchivedCopy(archived, std::move(preview));
+  pnlMessage.SetCaption(message.empty() ? Texts().noticeSaved : message);
   FTickCount = 0;
   ShowNotice();
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "capture/PublicFunctions.h"
+#include "capture/RecentBackgrounds.h"
 #include "capture/TranscodedNames.h"
 #include "classlib/FileSystem.h"
 #include "classlib/Handle.h"
@@ -38,7 +39,46 @@ std::string ToSystemCodePage(const std::u16string& text) {
   return result;
 }
 
+// The text of the value `name` of `key`, REG_SZ or REG_EXPAND_SZ (expanded);
+// empty when it is missing or of another type.
+std::u16string ReadTextValue(HKEY key, const wchar_t* name) {
+  DWORD type = 0;
+  DWORD size = 0;
+  if (::RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ)) {
+    return std::u16string();
+  }
+  std::vector<wchar_t> value(size / sizeof(wchar_t) + 1, L'\0');
+  if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) != ERROR_SUCCESS) {
+    return std::u16string();
+  }
+  // The text may or may not end in a zero; the buffer has one more in any case.
+  value.back() = L'\0';
+  if (type == REG_EXPAND_SZ) {
+    const DWORD length = ::ExpandEnvironmentStringsW(value.data(), nullptr, 0);
+    std::vector<wchar_t> expanded(length + 1, L'\0');
+    if (length == 0 || ::ExpandEnvironmentStringsW(value.data(), expanded.data(), length) == 0) return std::u16string();
+    value = std::move(expanded);
+  }
+  return std::u16string(reinterpret_cast<const char16_t*>(value.data()));
+}
+
 }  // namespace
+
+std::vector<std::string> ReadRecentBackgrounds() {
+  std::vector<std::string> paths(kRecentBackgroundCount);
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Wallpapers", 0,
+                      KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
+    return paths;
+  }
+  RegistryKey key(opened);
+  for (int i = 0; i < kRecentBackgroundCount; ++i) {
+    const std::wstring name = L"BackgroundHistoryPath" + std::to_wstring(i);
+    paths[static_cast<std::size_t>(i)] = ToSystemCodePage(ReadTextValue(key.get(), name.c_str()));
+  }
+  return paths;
+}
 
 std::string ReadTranscodedImageCache(const std::string& valueName) {
   HKEY opened = nullptr;

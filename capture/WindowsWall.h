@@ -32,3 +32,9 @@ class TWindowsWall {
 // HKCU\Control Panel\Desktop names, in the system code page; empty when the value
 // is missing or not binary, or the path cannot be written in the code page.
 std::string ReadTranscodedImageCache(const std::string& valueName);
+
+// The recent desktop backgrounds that Windows lists under
+// HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Wallpapers, newest
+// first (BackgroundHistoryPath0 to 4), in the system code page; a value that
+// is missing, not text, or cannot be written in the code page is empty.
+std::vector<std::string> ReadRecentBackgrounds();

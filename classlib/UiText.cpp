@@ -11,6 +11,7 @@ const UiText kJapanese{
     "終了(&X)",
 
     "壁紙を保存しました",
+    "%s 枚の壁紙を保存しました",
     " × ",
 
     "警告",
@@ -72,6 +73,7 @@ const UiText kEnglish{
     "E&xit",
 
     "Wallpaper saved",
+    "%s wallpapers saved",
     " x ",
 
     "Warning",

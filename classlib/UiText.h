@@ -19,6 +19,8 @@ struct UiText {
 
   // The notice after a capture, and the size in its placeholder ("PNG 800 x 600").
   const char* noticeSaved;
+  // The notice after the first start's archives of several recent backgrounds; %s: how many.
+  const char* noticeSavedCount;
   const char* sizeSeparator;
 
   // The program's own message boxes.

@@ -4,7 +4,10 @@
 #include "Harness.h"
 #include "MessageBoxes.h"
 #include "TopWindows.h"
+#include "ScreenCapture.h"
 #include "Wait.h"
+
+#include "support/Colours.h"
 
 #include "support/Files.h"
 
@@ -85,6 +88,32 @@ std::string VisibleBoxes(const AppProcess& app) {
                                          << " ms after WM_CLOSE; boxes: " << VisibleBoxes(app);
   }
   if (*code != 0) return ::testing::AssertionFailure() << "Tapestra ended with exit code " << *code;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PreviewShowsQuadrants(HWND form, int tolerance) {
+  HWND base = ::GetWindow(form, GW_CHILD);
+  if (!base) return ::testing::AssertionFailure() << "the notice has no panel";
+  POINT origin{0, 0};
+  ::ClientToScreen(base, &origin);
+  const RECT preview{origin.x + 8, origin.y + 8, origin.x + 131, origin.y + 99};
+  const int quarterX = (preview.right - preview.left) / 4;
+  const int quarterY = (preview.bottom - preview.top) / 4;
+  const struct {
+    int x, y;
+    std::uint32_t rgb;
+  } samples[] = {{preview.left + quarterX, preview.top + quarterY, 0xFF0000},
+                 {preview.right - quarterX, preview.top + quarterY, 0x00FF00},
+                 {preview.left + quarterX, preview.bottom - quarterY, 0x0000FF},
+                 {preview.right - quarterX, preview.bottom - quarterY, 0xFFFFFF}};
+  const Picture screen = CaptureScreen();
+  for (const auto& s : samples) {
+    const std::uint32_t shown = screen.At(s.x, s.y);
+    if (!NearColour(shown, s.rgb, tolerance)) {
+      return ::testing::AssertionFailure() << "the preview shows " << std::hex << shown << " at " << std::dec << s.x
+                                           << "," << s.y << ", not " << std::hex << s.rgb;
+    }
+  }
   return ::testing::AssertionSuccess();
 }
 

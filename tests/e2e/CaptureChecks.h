@@ -54,6 +54,12 @@ std::string Joined(const std::vector<std::string>& names);
 ::testing::AssertionResult Archived(const std::string& folder, const std::string& name,
                                     const std::vector<std::uint8_t>& bytes, DWORD timeoutMs = kCaptureTimeout);
 
+// The middles of the notice's preview quadrants (the preview lies at 8,8 to
+// 131,99 of the paint box, which fills the notice's one child window at the
+// screen's 96 dots per inch) show the red, green, blue and white of the
+// quadrants fixture, each within `tolerance`.
+::testing::AssertionResult PreviewShowsQuadrants(HWND form, int tolerance);
+
 // "caption: text" of every visible message box of the program, or "(nothing)".
 std::string VisibleBoxes(const AppProcess& app);
 

@@ -178,9 +178,10 @@ TEST_F(E2e_CaptureSpine, FirstRunWarnsThenArchivesTheCurrentWallpaperInMyPicture
   EXPECT_EQ(VisibleBoxes(app), "(nothing)");
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit(app));
 
-  // The file the program created holds the six keys in the order it writes them,
-  // then the sources, every one of them watched.
-  EXPECT_EQ(IniSections(tapestra_.IniPath()), (std::vector<std::string>{kGeneral, kSources}));
+  // The file the program created: the first start's record, made as soon as
+  // it was done, then the six keys in the order they are written at exit, then
+  // the sources, every one of them watched.
+  EXPECT_EQ(IniSections(tapestra_.IniPath()), (std::vector<std::string>{"FirstStart", kGeneral, kSources}));
   EXPECT_EQ(IniKeys(tapestra_.IniPath(), kGeneral), kSettingKeys);
   EXPECT_EQ(IniKeys(tapestra_.IniPath(), kSources), kSourceKeys);
   for (const std::string& key : kSourceKeys) EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), "1") << key;
@@ -335,8 +336,9 @@ TEST_F(E2e_CaptureSpine, OptionIniAfterExitHoldsTheWatcherStateAndKeepsEverythin
   EXPECT_EQ(SortedIniKeys(), (std::vector<std::string>{"Custom", "FileAgeH", "FileAgeL", "FileExists", "GrEnd",
                                                         "GrStart", "SaveDir"}));
   // A file of an older Tapestra, without sources: they are all watched, and
-  // their section goes after every other.
-  EXPECT_EQ(IniSections(tapestra_.IniPath()), (std::vector<std::string>{"Window", kGeneral, "Other", kSources}));
+  // their section goes after every other, after the first start's record too.
+  EXPECT_EQ(IniSections(tapestra_.IniPath()),
+            (std::vector<std::string>{"Window", kGeneral, "Other", "FirstStart", kSources}));
   for (const std::string& key : kSourceKeys) EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), "1") << key;
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Window", "Left"), "10");
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Other", "Name"), "value");

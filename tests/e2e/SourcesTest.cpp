@@ -108,35 +108,6 @@ bool HasChecksum(const std::vector<std::string>& fields) {
 // The source's version that a line ends in: its size and time as it was copied.
 std::string VersionOf(const std::vector<std::string>& fields) { return fields.size() == 6 ? fields[5] : "(none)"; }
 
-// The middles of the notice's preview quadrants (the preview lies at 8,8 to
-// 131,99 of the paint box, which fills the notice's one child window at the
-// screen's 96 dots per inch) show the fixture's red, green, blue and white.
-::testing::AssertionResult PreviewShowsQuadrants(HWND form, int tolerance) {
-  HWND base = ::GetWindow(form, GW_CHILD);
-  if (!base) return ::testing::AssertionFailure() << "the notice has no panel";
-  POINT origin{0, 0};
-  ::ClientToScreen(base, &origin);
-  const RECT preview{origin.x + 8, origin.y + 8, origin.x + 131, origin.y + 99};
-  const int quarterX = (preview.right - preview.left) / 4;
-  const int quarterY = (preview.bottom - preview.top) / 4;
-  const struct {
-    int x, y;
-    std::uint32_t rgb;
-  } samples[] = {{preview.left + quarterX, preview.top + quarterY, 0xFF0000},
-                 {preview.right - quarterX, preview.top + quarterY, 0x00FF00},
-                 {preview.left + quarterX, preview.bottom - quarterY, 0x0000FF},
-                 {preview.right - quarterX, preview.bottom - quarterY, 0xFFFFFF}};
-  const Picture screen = CaptureScreen();
-  for (const auto& s : samples) {
-    const std::uint32_t shown = screen.At(s.x, s.y);
-    if (!NearColour(shown, s.rgb, tolerance)) {
-      return ::testing::AssertionFailure() << "the preview shows " << std::hex << shown << " at " << std::dec << s.x
-                                           << "," << s.y << ", not " << std::hex << s.rgb;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 // A PNG of no more than its signature, its header chunk stating the size, and
 // its end: decoded, it would take width x height x 4 bytes.
 Bytes PngHeaderOnly(std::uint32_t width, std::uint32_t height) {

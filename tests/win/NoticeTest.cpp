@@ -211,3 +211,34 @@ TEST(NoticeTest, TheArchivedCopyIsPreviewedWhateverItsFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the pixel is part of a character: darker than the strip's cream.
+bool IsInk(COLORREF pixel) { return GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 160; }
+
+// A message longer than the strip is wide (the first start's count) is drawn
+// whole, in a smaller font: no character is cut at either edge.
+TEST(NoticeTest, AMessageWiderThanTheStripIsDrawnWholeInASmallerFont) {
+  TNotice notice(wintest::FormOwner());
+  notice.ShowNotice();
+  for (const char* message : {"壁紙を保存しました", "3 枚の壁紙を保存しました", "12 枚の壁紙を保存しました"}) {
+    notice.pnlMessage.SetCaption(message);
+    ::UpdateWindow(notice.pnlMessage.Handle());
+    RECT client;
+    ::GetClientRect(notice.pnlMessage.Handle(), &client);
+    const WindowDcScope dc(notice.pnlMessage.Handle());
+    int inkAt = -1;
+    for (int y = 0; y < client.bottom; ++y) {
+      for (int x : {0, 1, static_cast<int>(client.right) - 2, static_cast<int>(client.right) - 1}) {
+        EXPECT_FALSE(IsInk(::GetPixel(dc.Dc(), x, y))) << message << ": a character cut at " << x << "," << y;
+      }
+      for (int x = 0; x < client.right && inkAt < 0; ++x) {
+        if (IsInk(::GetPixel(dc.Dc(), x, y))) inkAt = x;
+      }
+    }
+    EXPECT_GE(inkAt, 0) << message << ": nothing drawn";
+  }
+}
+
+}  // namespace

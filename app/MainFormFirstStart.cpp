@@ -1,0 +1,38 @@
+// The main form's first start: the backgrounds that Windows still remembers
+// from before the program came are archived as the Windows source archives a
+// picture, once per installation.
+#include "app/MainForm.h"
+
+#include <exception>
+#include <string>
+
+#include "capture/PictureArchive.h"
+#include "capture/RecentBackgrounds.h"
+#include "capture/WindowsWall.h"
+#include "classlib/FileSystem.h"
+#include "classlib/UiText.h"
+
+namespace {
+
+// Set once the recent backgrounds have been archived; an option.ini without
+// it, or none at all, is an installation that has not had its first start.
+const char kFirstStartSection[] = "FirstStart";
+const char kRecentBackgroundsKey[] = "RecentBackgrounds";
+
+}  // namespace
+
+void TfrmMain::SaveRecentBackgrounds() {
+  if (!FWatchWindows || FIniFile->ReadBool(kFirstStartSection, kRecentBackgroundsKey, false)) return;
+  const std::string folder = SaveFolder();
+  const RecentBackgroundsOutcome outcome = ArchiveRecentBackgrounds(
+      RecentBackgroundsOldestFirst(ReadRecentBackgrounds(), &IsSystemLeadByte),
+      [&](const std::string& path) { return ArchivePicture(path, folder, *FHistory); });
+  if (outcome.archived == 1) ShowCapture(outcome.last);
+  if (outcome.archived > 1) {
+    ShowCapture(outcome.last, {}, FormatText(Texts().noticeSavedCount, std::to_string(outcome.archived)));
+  }
+  // Written now, not at exit: a run that is ended without its settings must
+  // not make the scan again.
+  if (outcome.done) FIniFile->WriteBool(kFirstStartSection, kRecentBackgroundsKey, true);
+  if (outcome.failure) std::rethrow_exception(outcome.failure);
+}
