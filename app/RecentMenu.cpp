@@ -14,9 +14,7 @@ constexpr std::size_t kRecentCaptures = 10;
 
 // The history file is text that any program may write: only a file named by a
 // full path that exists now is offered, and only selected, never opened.
-bool CanSelect(const std::string& archive) {
-  return IsFullPath(archive, &IsSystemLeadByte) && FileExists(archive);
-}
+bool CanSelect(const std::string& archive) { return IsFullPath(archive, &IsSystemLeadByte) && FileExists(archive); }
 
 void SelectArchive(const std::string& archive) {
   // Checked again: the file may have gone while the menu was open.
@@ -30,8 +28,8 @@ void FillRecentMenu(TPopupMenu& menu, const std::string& historyFile) {
   const std::vector<HistoryEntry> recent = ReadRecentCaptures(historyFile, kRecentCaptures);
   for (const HistoryEntry& entry : recent) {
     const std::string archive = entry.archive;
-    menu.Add(RecentCaption(archive, entry.time, &IsSystemLeadByte), [archive] { SelectArchive(archive); },
-             CanSelect(archive));
+    const auto select = [archive] { SelectArchive(archive); };
+    menu.Add(RecentCaption(archive, entry.time, &IsSystemLeadByte), select, CanSelect(archive));
   }
   menu.SetEnabled(!recent.empty());
 }

@@ -1,6 +1,7 @@
 // The Windows benchmarks, run under Wine: one line per figure, each against its
 // reference measured side by side in the same run.
-//     tapestra_bench [capture] [jpeg] [history] [memory] [preview] [poll] [sources] [gradient] [menu] [startup]   (none: all)
+//     tapestra_bench [capture] [jpeg] [history] [memory] [preview] [poll] [sources] [gradient] [menu] [startup]
+//                    (none: all)
 // and, for scripts/bench.sh and for this program itself:
 //     tapestra_bench install-idle FOLDER ARCHIVE   Tapestra set up to start idle
 //     tapestra_bench close-apps                    closes Tapestra and the minimal window

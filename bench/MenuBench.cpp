@@ -28,10 +28,11 @@ void WriteHistory(const std::string& path, const std::string& archive) {
   std::string text;
   for (int line = 0; line < kHistoryLines; ++line) {
     const std::string name = std::to_string(26000000 + line) + ".jpg";
-    text += FormatHistoryLine(HistoryEntry{"2026/12/18 10:15:02", archive + name,
-                                           "C:\\Users\\someone\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\"
-                                           "TranscodedWallpaper",
-                                           251234, 0x0a1b2c3d4e5f6789ull, SeenFile{true, 251234, 133900000000000000ull}});
+    text +=
+        FormatHistoryLine(HistoryEntry{"2026/12/18 10:15:02", archive + name,
+                                       "C:\\Users\\someone\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\"
+                                       "TranscodedWallpaper",
+                                       251234, 0x0a1b2c3d4e5f6789ull, SeenFile{true, 251234, 133900000000000000ull}});
     if (line >= kHistoryLines - 10 && line % kGoneEvery != 0) testsupport::WriteTextFile(archive + name, "x");
   }
   testsupport::WriteTextFile(path, text);
@@ -60,7 +61,8 @@ void PrintMenuFigures(int rounds) {
   const testsupport::TempFolder folder("tapestra-bench");
   const std::string history = folder.Path() + "history.txt";
   WriteHistory(history, folder.Path());
-  const WindowHandle owner(::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+  const WindowHandle owner(
+      ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
   if (!owner) FailWithLastError("cannot create the menu's owner");
 
   TPopupMenu withRecent;

@@ -38,7 +38,8 @@ TPopupMenu& TPopupMenu::AddSubmenu(const std::string& caption) {
 }
 
 void TPopupMenu::SetEnabled(bool enabled) {
-  if (parent_) ::EnableMenuItem(parent_, static_cast<UINT>(position_), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+  if (!parent_) return;
+  ::EnableMenuItem(parent_, static_cast<UINT>(position_), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void TPopupMenu::Clear() {
@@ -50,9 +51,8 @@ void TPopupMenu::Clear() {
 }
 
 void TPopupMenu::Popup(HWND owner, POINT at) const {
-  const UINT command = static_cast<UINT>(
-      ::TrackPopupMenu(menu_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0,
-                       owner, nullptr));
+  const UINT command = static_cast<UINT>(::TrackPopupMenu(
+      menu_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr));
   const Commands& commands = *commands_;
   if (command == 0 || command > commands.size()) return;
   // A copy: the handler may rebuild the menu that holds it.

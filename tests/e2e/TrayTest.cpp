@@ -181,7 +181,9 @@ std::vector<std::pair<std::string, std::string>> HistoryCaptures(const std::stri
     if (end == std::string::npos) end = text.size();
     const std::string line = text.substr(start, end - start);
     const std::string::size_type tab = line.find('\t');
-    if (tab != std::string::npos) captures.emplace_back(line.substr(0, tab), line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+    if (tab != std::string::npos) {
+      captures.emplace_back(line.substr(0, tab), line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+    }
     start = end + 2;
   }
   return captures;

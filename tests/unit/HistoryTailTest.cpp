@@ -67,8 +67,8 @@ std::string LfOnly(std::string text) {
 }
 
 TEST(HistoryTail_ReadHistoryTail, FindsTheNewestGoodLinesNewestFirst) {
-  const std::string overlong = "2026/12/18 10:00:00\tC:\\Wall\\26120099.jpg\tC:\\" + std::string(kMaxHistoryLine, 'y') +
-                               "\t1\r\n";
+  const std::string overlong =
+      "2026/12/18 10:00:00\tC:\\Wall\\26120099.jpg\tC:\\" + std::string(kMaxHistoryLine, 'y') + "\t1\r\n";
   struct Case {
     const char* what;
     std::string text;
@@ -87,7 +87,8 @@ TEST(HistoryTail_ReadHistoryTail, FindsTheNewestGoodLinesNewestFirst) {
       {"the last line cut short", Lines(1, 12) + FormatHistoryLine(Capture(13)).substr(0, 15), Range(12, 3)},
       {"the first line cut at its start", FormatHistoryLine(Capture(1)).substr(90) + Lines(2, 4), {4, 3, 2}},
       {"a line past the limit skipped", Lines(1, 3) + overlong + Lines(4, 11), Range(11, 2)},
-      {"a line past the limit last, without a line end", Lines(1, 3) + overlong.substr(0, overlong.size() - 2),
+      {"a line past the limit last, without a line end",
+       Lines(1, 3) + overlong.substr(0, overlong.size() - 2),
        {3, 2, 1}},
       {"a line past the limit first", overlong + Lines(1, 2), {2, 1}},
   };
@@ -138,7 +139,8 @@ TEST(HistoryTail_ReadHistoryTail, ALongHistoryIsReadOnlyAtItsEnd) {
   const std::string text = Lines(1, 100000);
   CountingSource source(text);
   std::vector<std::uint64_t> offsets;
-  ReadHistoryTail(source, text.size(), 10, [&](const HistoryLine&, std::uint64_t offset) { offsets.push_back(offset); });
+  ReadHistoryTail(source, text.size(), 10,
+                  [&](const HistoryLine&, std::uint64_t offset) { offsets.push_back(offset); });
   ASSERT_EQ(offsets.size(), 10u);
   const std::uint64_t tenLines = text.size() - offsets.back();
   EXPECT_GE(source.BytesRead(), tenLines);
@@ -158,9 +160,9 @@ TEST(HistoryTail_ReadHistoryTail, AFileThatShrankEndsTheSearch) {
   std::vector<HistoryEntry> found;
   // Read as if 300 bytes had been cut off after the size was taken: the first
   // chunk comes short, and nothing half-read is taken for a line.
-  ReadHistoryTail(source, text.size() + 300, 10, [&](const HistoryLine& line, std::uint64_t) {
-    found.push_back(line.Entry());
-  }, kMaxHistoryLine, 256);
+  ReadHistoryTail(
+      source, text.size() + 300, 10, [&](const HistoryLine& line, std::uint64_t) { found.push_back(line.Entry()); },
+      kMaxHistoryLine, 256);
   EXPECT_TRUE(found.empty());
   EXPECT_LE(source.BytesRead(), 256u);
 }
