@@ -115,6 +115,9 @@ class TfrmMain : public TNotice {
 
   TTimer timMain;
   TPopupMenu pmenuMain;
+  // The submenu of the last captures, filled from the history file each time
+  // the menu opens, so that the timer's tick never pays for it.
+  TPopupMenu* recentMenu_ = nullptr;
 
   std::string FIniFileName;
   std::unique_ptr<TIEWall> FWall;

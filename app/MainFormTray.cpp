@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "app/RecentMenu.h"
+#include "capture/HistoryFile.h"
 #include "classlib/FileSystem.h"
 #include "classlib/UiText.h"
 #include "ui/VersionForm.h"
@@ -22,6 +24,7 @@ UINT TaskbarCreatedMessage() {
 }  // namespace
 
 void TfrmMain::BuildTrayMenu() {
+  recentMenu_ = &pmenuMain.AddSubmenu(Texts().menuRecent);
   pmenuMain.Add(Texts().menuOpenFolder, [this] { mniOpenFolderClick(); });
   pmenuMain.Add("-");
   pmenuMain.Add(Texts().menuOptions, [this] { mniPreferenceClick(); });
@@ -53,6 +56,7 @@ void TfrmMain::WMTrayIcon(LPARAM mouseMessage) {
   ::GetCursorPos(&cursor);
   // The menu only closes on a click elsewhere when its owner is the foreground window.
   ::SetForegroundWindow(Handle());
+  FillRecentMenu(*recentMenu_, GetHistoryFileName());
   pmenuMain.Popup(Handle(), cursor);
 }
 

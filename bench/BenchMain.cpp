@@ -1,6 +1,7 @@
 // The Windows benchmarks, run under Wine: one line per figure, each against its
 // reference measured side by side in the same run.
-//     tapestra_bench [capture] [jpeg] [history] [memory] [preview] [poll] [sources] [gradient] [startup]   (none: all)
+//     tapestra_bench [capture] [jpeg] [history] [memory] [preview] [poll] [sources] [gradient] [menu] [startup]
+//                    (none: all)
 // and, for scripts/bench.sh and for this program itself:
 //     tapestra_bench install-idle FOLDER ARCHIVE   Tapestra set up to start idle
 //     tapestra_bench close-apps                    closes Tapestra and the minimal window
@@ -21,6 +22,7 @@
 #include "bench/IdleApp.h"
 #include "bench/JpegCaptureBench.h"
 #include "bench/MemoryBench.h"
+#include "bench/MenuBench.h"
 #include "bench/PollBench.h"
 #include "bench/PreviewBench.h"
 #include "bench/StartupBench.h"
@@ -39,6 +41,7 @@ constexpr int kPollCallsPerBatch = 200;
 // A tick of all sources makes some eight times the calls of one poll.
 constexpr int kSourcesCallsPerBatch = 40;
 constexpr int kGradientRounds = 15;
+constexpr int kMenuRounds = 31;
 constexpr int kStartupRounds = 9;
 
 int RunFigures(const std::vector<std::string>& asked) {
@@ -52,6 +55,7 @@ int RunFigures(const std::vector<std::string>& asked) {
       {"poll", [] { bench::PrintPollFigures(kPollBatches, kPollCallsPerBatch); }},
       {"sources", [] { bench::PrintSourcesFigures(kPollBatches, kSourcesCallsPerBatch); }},
       {"gradient", [] { bench::PrintGradientFigures(kGradientRounds); }},
+      {"menu", [] { bench::PrintMenuFigures(kMenuRounds); }},
       {"startup", [] { bench::PrintStartupFigures(kStartupRounds); }},
   };
   const auto isAsked = [&](const std::string& name) {

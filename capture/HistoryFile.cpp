@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "capture/HistoryTail.h"
 #include "capture/PublicFunctions.h"
+#include "classlib/FileStream.h"
 #include "classlib/Handle.h"
 
 namespace {
@@ -49,4 +51,18 @@ std::optional<AppendedLine> AppendHistory(const std::string& historyFile, const 
   const LARGE_INTEGER end{};
   if (!::SetFilePointerEx(file.get(), end, nullptr, FILE_END) || !WriteAll(file.get(), text)) return std::nullopt;
   return AppendedLine{start, before};
+}
+
+std::vector<HistoryEntry> ReadRecentCaptures(const std::string& historyFile, std::size_t count) {
+  std::vector<HistoryEntry> entries;
+  try {
+    // Sharing everything: another program that writes or replaces the file
+    // meanwhile is never refused for the menu's sake.
+    TFileSource file(historyFile, FileSharing::All);
+    ReadHistoryTail(file, file.Size(), count,
+                    [&](const HistoryLine& line, std::uint64_t) { entries.push_back(line.Entry()); });
+  } catch (...) {
+    // Missing, held or unreadable: the menu shows no captures.
+  }
+  return entries;
 }

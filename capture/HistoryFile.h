@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "capture/History.h"
 #include "classlib/FileVersion.h"
@@ -27,3 +28,7 @@ struct AppendedLine {
 // last line left without its line end (a cut-off file) is ended first, so the
 // two never run together. Nothing when the file cannot be written.
 std::optional<AppendedLine> AppendHistory(const std::string& historyFile, const HistoryEntry& entry);
+
+// The entries of the last `count` good lines of the file, newest first, read
+// from its end; none when it is missing or cannot be read.
+std::vector<HistoryEntry> ReadRecentCaptures(const std::string& historyFile, std::size_t count);

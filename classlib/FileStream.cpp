@@ -39,6 +39,10 @@ bool TFileSource::Seek(std::uint64_t offset) {
   return true;
 }
 
+std::size_t TFileSource::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
+  return Seek(offset) ? Read(buffer, count) : 0;
+}
+
 std::uint64_t TFileSource::Size() const {
   LARGE_INTEGER size;
   return ::GetFileSizeEx(file_.get(), &size) ? static_cast<std::uint64_t>(size.QuadPart) : 0;

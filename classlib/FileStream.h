@@ -14,13 +14,15 @@ enum class FileSharing {
   All,       // read, write, rename and delete it: whoever writes the file is never refused
 };
 
-// An existing file opened for reading.
-class TFileSource : public ByteSource {
+// An existing file opened for reading, from the start or at any offset.
+class TFileSource : public ByteSource, public RandomAccessSource {
  public:
   // Raises EFOpenError when the file cannot be opened; with FileSharing::All
   // that means another program holds it and shares nothing (or not reading).
   explicit TFileSource(const std::string& fileName, FileSharing sharing = FileSharing::ReadOnly);
   std::size_t Read(void* buffer, std::size_t count) override;
+  // Moves to the offset and reads from there; 0 when the system refuses the move.
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override;
 
   // Where the next read starts, counted from the start of the file.
   std::uint64_t Position() const { return position_; }

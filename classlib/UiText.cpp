@@ -5,6 +5,7 @@ namespace {
 // The program's texts as they always were, in the system code page (932).
 const UiText kJapanese{
     "Tapestra",
+    "最近の壁紙(&R)",
     "壁紙フォルダを開く(&O)",
     "設定(&P)",
     "バージョン情報(&V)",
@@ -67,6 +68,7 @@ const UiText kJapanese{
 // are the initials, as English menus have them.
 const UiText kEnglish{
     "Tapestra",
+    "&Recent wallpapers",
     "&Open wallpaper folder",
     "&Settings",
     "&About Tapestra",

@@ -12,6 +12,7 @@
 struct UiText {
   // The tray icon's tip, at most 63 bytes; the tray menu, "&" marking the access key.
   const char* trayTip;
+  const char* menuRecent;  // the submenu of the last captures
   const char* menuOpenFolder;
   const char* menuOptions;
   const char* menuAbout;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "classlib/ByteStream.h"
 #include "picture/ImageFormat.h"
 
 struct PictureSize {
@@ -18,12 +19,7 @@ struct PictureSize {
 };
 
 // Random access to a picture file's bytes.
-class PictureBytes {
- public:
-  virtual ~PictureBytes() = default;
-  // Reads up to `count` bytes at `offset` into `buffer`; fewer only at the end of the file (0 past it or on failure).
-  virtual std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) = 0;
-};
+using PictureBytes = RandomAccessSource;
 
 // The picture's width and height as its header states them; nothing when the header
 // cannot be read (cut short, inconsistent, a format whose size is not read here) or states 0.

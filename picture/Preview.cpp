@@ -15,18 +15,6 @@
 
 namespace {
 
-// The header readers' view of an open file.
-class FileBytes : public PictureBytes {
- public:
-  explicit FileBytes(TFileSource& file) : file_(file) {}
-  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
-    return file_.Seek(offset) ? file_.Read(buffer, count) : 0;
-  }
-
- private:
-  TFileSource& file_;
-};
-
 // The reader's pixels as the kind of picture every preview is.
 BitmapHandle ToDib(const PreviewPixels& pixels) {
   void* bits = nullptr;
@@ -68,8 +56,7 @@ PicturePreview JpegPicturePreview(const std::string& fileName, TFileSource& file
 // Our own bitmap preview reads only the rows it shows, except of run-length
 // data, which the system decodes whole: that goes by the budget too.
 PicturePreview BitmapPreview(const std::string& fileName, TFileSource& file, int width, int height) {
-  FileBytes bytes(file);
-  const std::optional<PictureSize> size = ReadPictureSize(ImageFormat::Bmp, bytes);
+  const std::optional<PictureSize> size = ReadPictureSize(ImageFormat::Bmp, file);
   if (!size) return Placeholder(ImageFormat::Bmp, size);
   if (!file.Seek(0)) return Placeholder(ImageFormat::Bmp, size);
   bmp::BitmapHeaders headers;
@@ -101,10 +88,8 @@ PicturePreview LoadPreview(const std::string& fileName, int width, int height) n
         return BitmapPreview(fileName, file, width, height);
       case ImageFormat::Jpeg:
         return JpegPicturePreview(fileName, file, width, height);
-      default: {
-        FileBytes bytes(file);
-        return SystemPreview(fileName, *format, ReadPictureSize(*format, bytes), width, height);
-      }
+      default:
+        return SystemPreview(fileName, *format, ReadPictureSize(*format, file), width, height);
     }
   } catch (...) {
     // The file vanished, memory ran out, the system failed: the capture stands,

@@ -20,6 +20,8 @@
 #   poll      an IsUpdated that finds no change against its bare calls      }
 #   sources   an idle tick of all three sources against its bare calls      }
 #   gradient  the notice's gradient against one FillRect                    }
+#   menu      the tray menu opened with its submenu of the last captures,   }
+#             filled from a 10,000-line history, against it without one     }
 #   startup   Tapestra's start-up and idle memory against a minimal window  }
 #   idle      Tapestra's CPU time over 60 idle ticks of its timer           }
 #
@@ -33,7 +35,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-all_figures="codec reader size capture jpeg history memory preview poll sources gradient startup idle"
+all_figures="codec reader size capture jpeg history memory preview poll sources gradient menu startup idle"
 figures="${*:-$all_figures}"
 for figure in $figures; do
   case " $all_figures " in
@@ -110,7 +112,7 @@ fi
 # --- under Wine ---------------------------------------------------------------
 
 wine_figures=""
-for figure in capture jpeg history memory preview poll sources gradient startup; do
+for figure in capture jpeg history memory preview poll sources gradient menu startup; do
   wants "$figure" && wine_figures="$wine_figures $figure"
 done
 if [ -z "$wine_figures" ] && ! wants idle; then

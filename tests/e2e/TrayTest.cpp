@@ -9,11 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "BitmapFile.h"
+#include "CaptureChecks.h"
 #include "DialogDriver.h"
 #include "Harness.h"
 #include "IniFile.h"
@@ -85,6 +89,106 @@ bool ChildRuns(DWORD parent, const char* exe) {
   return found;
 }
 
+// An entry of a menu as a user sees it: its text, whether it is grayed, and
+// whether it opens a submenu (which draws an arrow).
+struct MenuEntry {
+  std::string text;
+  bool grayed = false;
+  bool submenu = false;
+};
+
+// The visible menu windows of a process, the first opened first.
+std::vector<HWND> VisibleMenus(const AppProcess& app) {
+  std::vector<HWND> menus;
+  for (HWND window : app.Windows("#32768")) {
+    if (::IsWindowVisible(window)) menus.push_back(window);
+  }
+  RECT a{};
+  RECT b{};
+  if (menus.size() == 2 && ::GetWindowRect(menus[0], &a) && ::GetWindowRect(menus[1], &b) && b.left < a.left) {
+    std::swap(menus[0], menus[1]);  // a submenu opens to the right of its menu
+  }
+  return menus;
+}
+
+// The pixels of a window as the screen shows it, once they have stopped changing.
+Picture OnScreen(HWND window) {
+  RECT box{};
+  ::GetWindowRect(window, &box);
+  Picture last = ScreenArea(box);
+  for (int round = 0; round < 20; ++round) {
+    ::Sleep(100);
+    Picture now = ScreenArea(box);
+    if (now.pixels == last.pixels) return now;
+    last = std::move(now);
+  }
+  return last;
+}
+
+// What a menu of exactly these entries looks like on this display: this
+// program shows one at `at` (with its first entry highlighted, as opening a
+// submenu by its key leaves it, when asked) and takes its picture. Wine keeps
+// a menu's entries inside its process, out of another's reach; drawn by the
+// same system with the same font, two menus of the same entries look the same
+// to the pixel.
+Picture MenuPicture(const std::vector<MenuEntry>& entries, POINT at, bool firstHighlighted) {
+  Picture picture;
+  std::thread shows([&] {
+    HWND owner = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HMENU menu = ::CreatePopupMenu();
+    for (const MenuEntry& entry : entries) {
+      const UINT state = entry.grayed ? MF_GRAYED : MF_ENABLED;
+      if (entry.submenu) {
+        ::AppendMenuA(menu, MF_POPUP | state, reinterpret_cast<UINT_PTR>(::CreatePopupMenu()), entry.text.c_str());
+      } else if (entry.text == "-") {
+        ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      } else {
+        ::AppendMenuA(menu, MF_STRING | state, 1, entry.text.c_str());
+      }
+    }
+    ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr);
+    ::DestroyMenu(menu);
+    ::DestroyWindow(owner);
+  });
+  HWND shown = WaitForVisibleWindow(::GetCurrentProcessId(), "#32768", kShowTimeout);
+  if (shown) {
+    if (firstHighlighted) ::PostMessageA(shown, WM_KEYDOWN, VK_DOWN, 0);
+    picture = OnScreen(shown);
+    ::PostMessageA(shown, WM_KEYDOWN, VK_ESCAPE, 0);
+  }
+  shows.join();
+  return picture;
+}
+
+::testing::AssertionResult LooksLike(const Picture& shown, const Picture& expected) {
+  if (shown.width != expected.width || shown.height != expected.height) {
+    return ::testing::AssertionFailure() << "a menu of " << shown.width << "x" << shown.height << " pixels where "
+                                         << expected.width << "x" << expected.height << " were expected";
+  }
+  int differing = 0;
+  for (std::size_t i = 0; i < shown.pixels.size(); ++i) differing += shown.pixels[i] != expected.pixels[i];
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differing << " pixels differ from the expected menu's";
+}
+
+// The history file's lines as time and archive.
+std::vector<std::pair<std::string, std::string>> HistoryCaptures(const std::string& file) {
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(file).value_or(std::vector<std::uint8_t>{});
+  const std::string text(bytes.begin(), bytes.end());
+  std::vector<std::pair<std::string, std::string>> captures;
+  for (std::string::size_type start = 0; start < text.size();) {
+    std::string::size_type end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    const std::string::size_type tab = line.find('\t');
+    if (tab != std::string::npos) {
+      captures.emplace_back(line.substr(0, tab), line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+    }
+    start = end + 2;
+  }
+  return captures;
+}
+
 class E2e_Tray : public TrayAppFixture {
  protected:
   // Starts the program as the shell would and waits for its tray icon (in
@@ -100,6 +204,39 @@ class E2e_Tray : public TrayAppFixture {
     ::SetCursorPos(at.x, at.y);
     ::PostMessageA(MainForm(*app_), kTrayMessage, 1, WM_RBUTTONDOWN);
     return WaitForVisibleWindow(app_->Id(), "#32768", kShowTimeout);
+  }
+
+  // The menu, and its submenu of the last captures opened by its access key;
+  // fails the test when either does not show.
+  void OpenRecent(HWND& menu, HWND& recent) {
+    menu = OpenMenu();
+    ASSERT_NE(menu, nullptr) << "the menu did not open";
+    ::PostMessageA(menu, WM_CHAR, 'r', 1);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleMenus(*app_).size() == 2; }, kShowTimeout)) << "no submenu";
+    recent = VisibleMenus(*app_)[1];
+  }
+
+  // The file manager shows the archive folder: its window, or, for the 32-bit
+  // product, at least the program that shows it.
+  void ExpectFileManagerOnTheArchive() {
+    HWND explorer = nullptr;
+    bool started = false;
+    WaitUntil(
+        [&] {
+          started = started || ChildRuns(app_->Id(), "explorer.exe");
+          return (explorer = AnyVisibleWindow("ExplorerWClass", "archive")) != nullptr;
+        },
+        10000);
+    if (!explorer && app_->IsWow64()) {
+      // Wine's 32-bit file manager, run by the processor emulator, now and then
+      // dies or hangs before its window shows; the 32-bit product is held to
+      // having started it, the 64-bit build's run to the window.
+      EXPECT_TRUE(started) << "no file manager was started";
+      return;
+    }
+    ASSERT_NE(explorer, nullptr) << "no file manager window shows the archive folder";
+    ::PostMessageA(explorer, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(explorer); }, kShowTimeout));
   }
 
   // Chooses a menu entry by its access key.
@@ -183,23 +320,92 @@ TEST_F(E2e_Tray, NoOtherMouseMessageOpensTheMenu) {
 TEST_F(E2e_Tray, OpenFolderShowsTheArchiveInTheFileManager) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(Choose('o'));
-  HWND explorer = nullptr;
-  bool started = false;
-  WaitUntil(
-      [&] {
-        started = started || ChildRuns(app_->Id(), "explorer.exe");
-        return (explorer = AnyVisibleWindow("ExplorerWClass", "archive")) != nullptr;
-      },
-      10000);
-  if (!explorer && app_->IsWow64()) {
-    // Wine's 32-bit file manager, run by the processor emulator, now and then
-    // dies or hangs before its window shows; the 32-bit product is held to
-    // having started it, the 64-bit build's run to the window.
-    EXPECT_TRUE(started) << "no file manager was started";
-    return;
+  ExpectFileManagerOnTheArchive();
+}
+
+TEST_F(E2e_Tray, WithoutCapturesTheRecentEntryIsGrayedAboveTheOthers) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  HWND menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  RECT box{};
+  ::GetWindowRect(menu, &box);
+  const Picture shown = OnScreen(menu);
+  ::PostMessageA(menu, WM_CHAR, 'r', 1);
+  ::Sleep(kNothingHappens);
+  EXPECT_EQ(VisibleMenus(*app_).size(), 1u) << "a grayed entry opened its submenu";
+  ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(menu); }, kShowTimeout));
+  const std::vector<MenuEntry> expected{{"最近の壁紙(&R)", true, true},
+                                        {"壁紙フォルダを開く(&O)"},
+                                        {"-"},
+                                        {"設定(&P)"},
+                                        {"バージョン情報(&V)"},
+                                        {"-"},
+                                        {"終了(&X)"}};
+  EXPECT_TRUE(LooksLike(shown, MenuPicture(expected, {box.left, box.top}, false)));
+}
+
+TEST_F(E2e_Tray, TheRecentSubmenuListsTheLastTenCapturesNewestFirstAndSelectsOne) {
+  // Twelve captures of an earlier run (and a line of another program) ...
+  std::string history;
+  for (int i = 1; i <= 12; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "260101%02d.bmp", i);
+    WriteTextFile(archive_ + name, "x");
+    char time[32];
+    std::snprintf(time, sizeof time, "2026/01/01 10:00:%02d", i);
+    history += std::string(time) + "\t" + archive_ + name + "\tC:\\wall.bmp\t1\r\n";
+    if (i == 11) history += "a line of another program\r\n";
   }
-  ASSERT_NE(explorer, nullptr) << "no file manager window shows the archive folder";
-  ::PostMessageA(explorer, WM_CLOSE, 0, 0);
+  WriteTextFile(tapestra_.Folder() + "history.txt", history);
+  // ... and three of this run, of which the second is removed.
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (int i = 1; i <= 3; ++i) {
+    const TestWallpaper wallpaper = MakeWallpaper(static_cast<unsigned>(i), Now() + i * kOneSecond);
+    PutWallpaper(wallpaper);
+    ASSERT_TRUE(Archived(archive_, TodayArchiveName(i), wallpaper.bytes)) << i;
+  }
+  ASSERT_TRUE(::DeleteFileA((archive_ + TodayArchiveName(2)).c_str()));
+  const auto captures = HistoryCaptures(tapestra_.Folder() + "history.txt");
+  ASSERT_EQ(captures.size(), 15u);
+
+  std::vector<MenuEntry> expected;
+  for (std::size_t i = captures.size(); i-- > captures.size() - 10;) {
+    const std::string& archive = captures[i].second;
+    expected.push_back({archive.substr(archive.rfind('\\') + 1) + "\t" + captures[i].first,
+                        archive == archive_ + TodayArchiveName(2)});
+  }
+  ASSERT_EQ(expected[0].text.substr(0, 8), TodayArchiveName(3).substr(0, 8));
+  ASSERT_TRUE(expected[1].grayed);
+
+  HWND menu = nullptr;
+  HWND recent = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenRecent(menu, recent));
+  RECT box{};
+  ::GetWindowRect(recent, &box);
+  const Picture shown = OnScreen(recent);
+  ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(menu); }, kShowTimeout));
+  EXPECT_TRUE(LooksLike(shown, MenuPicture(expected, {box.left, box.top}, true)));
+
+  // The removed archive's entry selects nothing ...
+  ASSERT_NO_FATAL_FAILURE(OpenRecent(menu, recent));
+  ::PostMessageA(recent, WM_KEYDOWN, VK_DOWN, 0);
+  ::PostMessageA(recent, WM_KEYDOWN, VK_RETURN, 0);
+  ::Sleep(kNothingHappens);
+  EXPECT_EQ(AnyVisibleWindow("ExplorerWClass"), nullptr);
+  EXPECT_FALSE(ChildRuns(app_->Id(), "explorer.exe"));
+  if (::IsWindowVisible(menu)) {
+    ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(menu); }, kShowTimeout));
+  }
+  // ... and the newest shows in the file manager.
+  ASSERT_NO_FATAL_FAILURE(OpenRecent(menu, recent));
+  ::PostMessageA(recent, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(menu); }, kShowTimeout)) << "the menu stays open";
+  ExpectFileManagerOnTheArchive();
 }
 
 TEST_F(E2e_Tray, OpenFolderRunsNothingThatIsNoFolder) {

@@ -5,9 +5,12 @@
 // those lines must answer as a scan of them does: the lines of a size and
 // checksum, the newest lines of a size without one (of the extension asked
 // for), and the version the last capture of a followed source kept.
-// The input's last two bytes choose the line limit and the size of the pieces,
-// so that short inputs reach lines past the limit and lines split across
-// pieces at every offset; the rest is the text.
+// Read from its end backwards, the text must give the last of those entries,
+// newest first, as many as asked for (the limit modulo 13, so that some
+// searches stop early and some reach the start), whatever the chunk size.
+// The input's last two bytes choose the line limit and the size of the pieces
+// (and of the backward reader's chunks), so that short inputs reach lines past
+// the limit and lines split across pieces at every offset; the rest is the text.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 
 #include "capture/History.h"
 #include "capture/HistoryIndex.h"
+#include "capture/HistoryTail.h"
 #include "classlib/PathText.h"
 
 namespace {
@@ -104,6 +108,19 @@ void CheckIndex(const std::vector<Line>& entries) {
   }
 }
 
+void CheckTail(std::string_view text, const std::vector<Line>& entries, std::size_t count, std::size_t maxLine,
+               std::size_t chunkBytes) {
+  MemorySource source(text.data(), text.size());
+  std::vector<Line> newest;
+  ReadHistoryTail(
+      source, text.size(), count,
+      [&](const HistoryLine& line, std::uint64_t offset) { newest.emplace_back(line.Entry(), offset); }, maxLine,
+      chunkBytes);
+  const std::size_t expected = std::min(count, entries.size());
+  Require(newest.size() == expected);
+  Require(std::equal(newest.begin(), newest.end(), entries.rbegin()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -119,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reader.Finish();
   Require(entries == Reference(text, maxLine));
   CheckIndex(entries);
+  CheckTail(text, entries, maxLine % 13, maxLine, pieceSize);
 
   for (const Line& line : entries) {
     const HistoryEntry& entry = line.first;

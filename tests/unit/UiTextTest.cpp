@@ -17,7 +17,7 @@ using TextField = const char* UiText::*;
 // Every text of the table.
 const TextField kAllTexts[] = {
     &UiText::trayTip,        &UiText::aboutVersion,  &UiText::aboutCopyright,
-    &UiText::menuOpenFolder, &UiText::menuOptions,   &UiText::menuAbout,          &UiText::menuExit,
+    &UiText::menuRecent,     &UiText::menuOpenFolder, &UiText::menuOptions,   &UiText::menuAbout,  &UiText::menuExit,
     &UiText::noticeSaved,    &UiText::sizeSeparator, &UiText::warningCaption,     &UiText::errorCaption,
     &UiText::noSourceAvailable, &UiText::saveDirReset, &UiText::optionsCaption,   &UiText::folderTab,
     &UiText::saveDirLabel,   &UiText::browseButton,  &UiText::coloursTab,         &UiText::gradientStart,
@@ -63,7 +63,8 @@ TEST(UiText_Tables, EnglishIsPrintableAsciiAndEveryTextHasItsPlaceholdersInBothL
 }
 
 TEST(UiText_Tables, EachMenuEntryHasOneAccessKeyOfItsOwn) {
-  const TextField entries[] = {&UiText::menuOpenFolder, &UiText::menuOptions, &UiText::menuAbout, &UiText::menuExit};
+  const TextField entries[] = {&UiText::menuRecent, &UiText::menuOpenFolder, &UiText::menuOptions, &UiText::menuAbout,
+                               &UiText::menuExit};
   for (UiLanguage language : {UiLanguage::Japanese, UiLanguage::English}) {
     std::set<char> keys;
     for (TextField entry : entries) {
