@@ -6,6 +6,7 @@
 
 #include "classlib/FileStream.h"
 #include "picture/BitmapCodec.h"
+#include "picture/FileBytes.h"
 #include "picture/ImageFormat.h"
 #include "picture/JpegPreview.h"
 #include "picture/PictureSize.h"
@@ -14,18 +15,6 @@
 #include "picture/WicPreview.h"
 
 namespace {
-
-// The header readers' view of an open file.
-class FileBytes : public PictureBytes {
- public:
-  explicit FileBytes(TFileSource& file) : file_(file) {}
-  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) override {
-    return file_.Seek(offset) ? file_.Read(buffer, count) : 0;
-  }
-
- private:
-  TFileSource& file_;
-};
 
 // The reader's pixels as the kind of picture every preview is.
 BitmapHandle ToDib(const PreviewPixels& pixels) {
