@@ -41,7 +41,9 @@ constexpr char kGeneral[] = "General";
 const std::vector<std::string> kSettingKeys = {"GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveDir"};
 // The wallpaper sources to watch, in a section of their own after General.
 constexpr char kSources[] = "Sources";
-const std::vector<std::string> kSourceKeys = {"InternetExplorer", "Windows", "Firefox"};
+const std::vector<std::string> kSourceKeys = {"InternetExplorer", "Windows", "Firefox", "Spotlight"};
+// Every source is watched from the start but the lock screen's pictures.
+const char* DefaultSwitch(const std::string& key) { return key == "Spotlight" ? "0" : "1"; }
 
 ::testing::AssertionResult CentredOnScreen(HWND window) {
   RECT box{};
@@ -179,11 +181,13 @@ TEST_F(E2e_CaptureSpine, FirstRunWarnsThenArchivesTheCurrentWallpaperInMyPicture
   ASSERT_NO_FATAL_FAILURE(CloseAndExpectCleanExit(app));
 
   // The file the program created holds the six keys in the order it writes them,
-  // then the sources, every one of them watched.
+  // then the sources, every one but the lock screen's watched.
   EXPECT_EQ(IniSections(tapestra_.IniPath()), (std::vector<std::string>{kGeneral, kSources}));
   EXPECT_EQ(IniKeys(tapestra_.IniPath(), kGeneral), kSettingKeys);
   EXPECT_EQ(IniKeys(tapestra_.IniPath(), kSources), kSourceKeys);
-  for (const std::string& key : kSourceKeys) EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), "1") << key;
+  for (const std::string& key : kSourceKeys) {
+    EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), DefaultSwitch(key)) << key;
+  }
   const std::map<std::string, std::string> expected = {
       {"GrStart", "12615680"},
       {"GrEnd", "16777215"},
@@ -334,10 +338,12 @@ TEST_F(E2e_CaptureSpine, OptionIniAfterExitHoldsTheWatcherStateAndKeepsEverythin
   EXPECT_LT(std::stoll(IniValue("FileAgeL")), 0);
   EXPECT_EQ(SortedIniKeys(), (std::vector<std::string>{"Custom", "FileAgeH", "FileAgeL", "FileExists", "GrEnd",
                                                         "GrStart", "SaveDir"}));
-  // A file of an older Tapestra, without sources: they are all watched, and
+  // A file of an older Tapestra, without sources: they are watched as on a fresh install, and
   // their section goes after every other.
   EXPECT_EQ(IniSections(tapestra_.IniPath()), (std::vector<std::string>{"Window", kGeneral, "Other", kSources}));
-  for (const std::string& key : kSourceKeys) EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), "1") << key;
+  for (const std::string& key : kSourceKeys) {
+    EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), DefaultSwitch(key)) << key;
+  }
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Window", "Left"), "10");
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Other", "Name"), "value");
 }
