@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "CaptureChecks.h"
+#include "DialogDriver.h"
 #include "Harness.h"
 #include "IniFile.h"
 #include "Wait.h"
@@ -34,7 +36,6 @@ class E2e_Spotlight : public ::testing::Test {
   void SetUp() override {
     const std::string taken = userFolders_.Claim();
     ASSERT_TRUE(taken.empty()) << taken;
-    assets_.emplace(SpotlightFolder());
     archive_ = tapestra_.Folder() + "archive\\";
     CreateFolder(archive_);
   }
@@ -44,6 +45,10 @@ class E2e_Spotlight : public ::testing::Test {
     if (FolderExists(ThemesFolder())) DeleteFiles(ThemesFolder());
     userFolders_.Remove();
   }
+
+  // The asset folder, which most machines lack, made (with the folders of its
+  // path) until the test ends.
+  void MakeAssetFolder() { assets_.emplace(SpotlightFolder()); }
 
   void WriteIni(const std::string& sources) const {
     tapestra_.WriteIni("[General]\r\nSaveDir=" + archive_ + "\r\n" + sources);
@@ -58,6 +63,31 @@ class E2e_Spotlight : public ::testing::Test {
 
   void PutAsset(const std::string& name, const Bytes& bytes) {
     PutFileInOneStep(SpotlightFolder() + name, bytes, time_ += kOneHour);
+  }
+
+  // Windows' copy of the background: once it is archived, a tick has passed in
+  // which the lock screen's pictures would have been taken too.
+  ::testing::AssertionResult TickPassed(int counter) {
+    const Bytes copy = FakeJpeg(static_cast<std::uint8_t>(counter));
+    PutFileInOneStep(ThemesFolder() + "TranscodedWallpaper", copy, time_ += kOneHour);
+    return Archived(archive_, TodayArchiveName(counter, ".jpg"), copy, kSettledCaptureTimeout);
+  }
+
+  // Opens the options from the tray, ticks the lock screen's box when asked
+  // to, and confirms: with the keyboard and the screen's windows only, which
+  // reach into a program of either bitness.
+  void ConfirmOptions(const AppProcess& app, bool tickSpotlight) {
+    const HWND form = OpenFromTray(app, 'p', "TfrmOption");
+    ASSERT_NE(form, nullptr) << "the options dialog did not open";
+    if (tickSpotlight) {
+      SelectTab(Child(form, "SysTabControl32"), 2);
+      const HWND box = Child(form, "Button", "Windows スポットライトの画像 (ロック画面)");
+      ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(box) != FALSE; }, kShowTimeout));
+      Click(box);
+      ASSERT_TRUE(WaitUntil([&] { return ::SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }, kShowTimeout));
+    }
+    PressButton(Child(form, "Button", "OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(form); }, kShowTimeout)) << "the dialog stays open";
   }
 
   std::string Seen(const std::string& name) const {
@@ -90,6 +120,7 @@ const char kTile[] = "0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6
 const char kData[] = "f0e1d2c3b4a5968778695a4b3c2d1e0ff0e1d2c3b4a5968778695a4b3c2d1e0f";
 
 TEST_F(E2e_Spotlight, PicturesOfBothOrientationsAreArchivedAsTheyAreAndTilesAndDataAreNot) {
+  MakeAssetFolder();
   WriteIni("[Sources]\r\nSpotlight=1\r\n");
   // Downloaded while the program was not running: taken at start.
   const Bytes early = JpegHeaderOnly(1920, 1080, 1);
@@ -137,23 +168,53 @@ TEST_F(E2e_Spotlight, PicturesOfBothOrientationsAreArchivedAsTheyAreAndTilesAndD
   for (const char* name : {kEarly, kData, kPortrait, kLandscape}) EXPECT_NE(Seen(name), "(missing)") << name;
 }
 
-TEST_F(E2e_Spotlight, OffOnAFreshInstallItTakesNothing) {
+TEST_F(E2e_Spotlight, OffOnAFreshInstallItTakesNothingUntilItsBoxIsTicked) {
+  MakeAssetFolder();
   WriteIni("");
-  PutAsset(kEarly, JpegHeaderOnly(1920, 1080, 3));
+  const Bytes early = JpegHeaderOnly(1920, 1080, 3);
+  PutAsset(kEarly, early);
   AppProcess app = tapestra_.Start();
   ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
   PutAsset(kLandscape, JpegHeaderOnly(3840, 2160, 4));
-  // Windows' copy of the background after them: once it is archived, a tick
-  // has passed in which the lock screen's pictures would have been taken.
-  const Bytes copy = FakeJpeg(5);
-  PutFileInOneStep(ThemesFolder() + "TranscodedWallpaper", copy, time_ += kOneHour);
-  ASSERT_TRUE(Archived(archive_, TodayArchiveName(1, ".jpg"), copy, kSettledCaptureTimeout));
+  ASSERT_TRUE(TickPassed(1));
   ::Sleep(kNothingHappens);
   EXPECT_EQ(ListFiles(archive_), std::vector<std::string>{TodayArchiveName(1, ".jpg")});
+
+  // Ticked: the folder is looked at at once, and what came meanwhile is taken,
+  // in the order the folder lists them.
+  ASSERT_NO_FATAL_FAILURE(ConfirmOptions(app, true));
+  ASSERT_TRUE(WaitUntil([&] { return ListFiles(archive_).size() == 3; }, kSettledCaptureTimeout))
+      << Joined(ListFiles(archive_));
+  std::vector<Bytes> taken;
+  for (int counter : {2, 3}) {
+    taken.push_back(ReadFileBytes(archive_ + TodayArchiveName(counter, ".jpg")).value_or(Bytes{}));
+  }
+  std::sort(taken.begin(), taken.end());
+  std::vector<Bytes> expected{early, JpegHeaderOnly(3840, 2160, 4)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(taken, expected);
   EXPECT_EQ(VisibleBoxes(app), "(nothing)");
   ASSERT_TRUE(ClosesCleanly(app));
-  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "Spotlight"), "0");
-  EXPECT_EQ(Seen(kEarly), "(missing)") << "not looked at";
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "Spotlight"), "1");
+}
+
+TEST_F(E2e_Spotlight, AFolderMissingAtStartIsLookedForAgainWhenTheOptionsAreConfirmed) {
+  WriteIni("[Sources]\r\nSpotlight=1\r\n");
+  AppProcess app = tapestra_.Start();
+  ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)") << "a missing folder is no error";
+  // Windows makes the folder while the program runs: not watched yet.
+  MakeAssetFolder();
+  const Bytes portrait = PngHeaderOnly(1080, 1920);
+  PutAsset(kPortrait, portrait);
+  ASSERT_TRUE(TickPassed(1));
+  ::Sleep(kNothingHappens);
+  EXPECT_EQ(ListFiles(archive_), std::vector<std::string>{TodayArchiveName(1, ".jpg")});
+
+  ASSERT_NO_FATAL_FAILURE(ConfirmOptions(app, false));
+  ASSERT_TRUE(Archived(archive_, TodayArchiveName(2, ".png"), portrait, kSettledCaptureTimeout));
+  EXPECT_EQ(VisibleBoxes(app), "(nothing)");
+  ASSERT_TRUE(ClosesCleanly(app));
 }
 
 }  // namespace
