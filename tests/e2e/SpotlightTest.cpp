@@ -31,6 +31,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Names as Windows gives its assets: a long hash, no extension.
+const char kEarly[] = "2f9c0a1b7e3d4c5b6a79881726354f6e5d4c3b2a1908f7e6d5c4b3a291807f6e";
+const char kPortrait[] = "8b1e7c3d2a4f5e6b7c8d9e0f1a2b3c4d5e6f708192a3b4c5d6e7f8091a2b3c4d";
+const char kLandscape[] = "c4d5e6f708192a3b4c5d6e7f8091a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9";
+const char kTile[] = "0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f9";
+const char kData[] = "f0e1d2c3b4a5968778695a4b3c2d1e0ff0e1d2c3b4a5968778695a4b3c2d1e0f";
+
 class E2e_Spotlight : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,6 +70,14 @@ class E2e_Spotlight : public ::testing::Test {
 
   void PutAsset(const std::string& name, const Bytes& bytes) {
     PutFileInOneStep(SpotlightFolder() + name, bytes, time_ += kOneHour);
+  }
+
+  // The program started over an asset folder that already holds a picture.
+  AppProcess StartOverEarlyPicture(const std::string& sources, const Bytes& early) {
+    MakeAssetFolder();
+    WriteIni(sources);
+    PutAsset(kEarly, early);
+    return tapestra_.Start();
   }
 
   // Windows' copy of the background: once it is archived, a tick has passed in
@@ -112,20 +127,10 @@ class E2e_Spotlight : public ::testing::Test {
   std::optional<FolderPathScope> assets_;
 };
 
-// Names as Windows gives its assets: a long hash, no extension.
-const char kEarly[] = "2f9c0a1b7e3d4c5b6a79881726354f6e5d4c3b2a1908f7e6d5c4b3a291807f6e";
-const char kPortrait[] = "8b1e7c3d2a4f5e6b7c8d9e0f1a2b3c4d5e6f708192a3b4c5d6e7f8091a2b3c4d";
-const char kLandscape[] = "c4d5e6f708192a3b4c5d6e7f8091a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9";
-const char kTile[] = "0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f9";
-const char kData[] = "f0e1d2c3b4a5968778695a4b3c2d1e0ff0e1d2c3b4a5968778695a4b3c2d1e0f";
-
 TEST_F(E2e_Spotlight, PicturesOfBothOrientationsAreArchivedAsTheyAreAndTilesAndDataAreNot) {
-  MakeAssetFolder();
-  WriteIni("[Sources]\r\nSpotlight=1\r\n");
   // Downloaded while the program was not running: taken at start.
   const Bytes early = JpegHeaderOnly(1920, 1080, 1);
-  PutAsset(kEarly, early);
-  AppProcess app = tapestra_.Start();
+  AppProcess app = StartOverEarlyPicture("[Sources]\r\nSpotlight=1\r\n", early);
   HWND form = StartAndWait(app);
   ASSERT_NE(form, nullptr) << "no main form; boxes: " << VisibleBoxes(app);
   ASSERT_TRUE(Archived(archive_, TodayArchiveName(1, ".jpg"), early, kSettledCaptureTimeout));
@@ -169,11 +174,8 @@ TEST_F(E2e_Spotlight, PicturesOfBothOrientationsAreArchivedAsTheyAreAndTilesAndD
 }
 
 TEST_F(E2e_Spotlight, OffOnAFreshInstallItTakesNothingUntilItsBoxIsTicked) {
-  MakeAssetFolder();
-  WriteIni("");
   const Bytes early = JpegHeaderOnly(1920, 1080, 3);
-  PutAsset(kEarly, early);
-  AppProcess app = tapestra_.Start();
+  AppProcess app = StartOverEarlyPicture("", early);
   ASSERT_NE(StartAndWait(app), nullptr) << "no main form; boxes: " << VisibleBoxes(app);
   PutAsset(kLandscape, JpegHeaderOnly(3840, 2160, 4));
   ASSERT_TRUE(TickPassed(1));
