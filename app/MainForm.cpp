@@ -37,6 +37,8 @@ void TfrmMain::StartWatch() {
   const SeenLoader load = [this](const std::string& key) { return LoadSeenFile(key); };
   FWindowsWall = std::make_unique<TWindowsWall>(load);
   FFirefoxWall = std::make_unique<TFirefoxWall>(load);
+  FSpotlightWall = std::make_unique<TSpotlightWall>(load);
+  FollowSpotlightSwitch();
   FHistory = std::make_unique<CaptureHistory>(
       GetHistoryFileName(), std::vector<std::string>{FWall->GetWallFileName(), FEnglishWall->GetWallFileName()});
   std::vector<std::string> browserFiles = FFirefoxWall->WatchedFiles();
@@ -54,7 +56,18 @@ void TfrmMain::StartWatch() {
 // Both of the browser's files lie in one folder: FWall's tells for them.
 bool TfrmMain::AnySourceAvailable() const {
   return (FWatchIE && FWall->IsAvailable()) || (FWatchWindows && FWindowsWall->IsAvailable()) ||
-         (FWatchFirefox && FFirefoxWall->IsAvailable());
+         (FWatchFirefox && FFirefoxWall->IsAvailable()) || (FWatchSpotlight && FSpotlightWall->IsAvailable());
+}
+
+// A folder missing now is looked for again whenever the options are confirmed
+// with the switch on: Windows makes it only once the lock screen first shows
+// its pictures.
+void TfrmMain::FollowSpotlightSwitch() {
+  if (FWatchSpotlight) {
+    FSpotlightWall->Arm();
+  } else {
+    FSpotlightWall->Disarm();
+  }
 }
 
 void TfrmMain::timMainTimer() {

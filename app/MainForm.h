@@ -19,6 +19,7 @@
 #include "capture/FailedCaptures.h"
 #include "capture/FirefoxWall.h"
 #include "capture/IEWall.h"
+#include "capture/SpotlightWall.h"
 #include "capture/WindowsWall.h"
 #include "classlib/Application.h"
 #include "classlib/IniFile.h"
@@ -84,6 +85,12 @@ class TfrmMain : public TNotice {
   // The stored version of a file that the Windows or Firefox source watches.
   SeenFile LoadSeenFile(const std::string& key) const;
   void SaveSeenFiles(const std::map<std::string, SeenFile>& state);
+  // The lock screen's assets: their handled versions, and no key of an asset
+  // that is gone, so that the section does not grow with every picture Windows
+  // ever downloaded.
+  void SaveSpotlightSeenFiles();
+  // Arms or disarms the lock screen's watch as its switch says.
+  void FollowSpotlightSwitch();
   // The watch state of a browser file: the keys FileExists, FileAgeL and
   // FileAgeH of the section.
   void LoadWallState(const char* section, bool& fileExists, FILETIME& fileAge) const;
@@ -126,6 +133,7 @@ class TfrmMain : public TNotice {
   std::unique_ptr<TIEWall> FEnglishWall;
   std::unique_ptr<TWindowsWall> FWindowsWall;
   std::unique_ptr<TFirefoxWall> FFirefoxWall;
+  std::unique_ptr<TSpotlightWall> FSpotlightWall;
   // history.txt, read once a run and added to by every capture.
   std::unique_ptr<CaptureHistory> FHistory;
   // The browser files whose own capture failed, for Windows' copy to stand in.
@@ -140,10 +148,12 @@ class TfrmMain : public TNotice {
   // The Display section's Language key, written back as it was read.
   LanguageSetting FLanguage = LanguageSetting::Auto;
   // The wallpaper sources to watch: the browser's files, Windows' copy of the
-  // desktop background, Firefox's file.
+  // desktop background, Firefox's file, and the lock screen's pictures, which
+  // only those who ask for them get.
   bool FWatchIE = true;
   bool FWatchWindows = true;
   bool FWatchFirefox = true;
+  bool FWatchSpotlight = false;
   NotifyIconDataV1 FNotifyIconData{};
   std::int32_t FTickCount = 0;
   IconHandle formIcon_;

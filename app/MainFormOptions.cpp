@@ -15,6 +15,7 @@ void TfrmMain::mniPreferenceClick() {
   frmOption->chkWatchIE.SetChecked(FWatchIE);
   frmOption->chkWatchWindows.SetChecked(FWatchWindows);
   frmOption->chkWatchFirefox.SetChecked(FWatchFirefox);
+  frmOption->chkWatchSpotlight.SetChecked(FWatchSpotlight);
   frmOption->chkRunAtSignIn.SetChecked(RunsAtSignIn());
   if (frmOption->ShowModal() != TModalResult::mrOk) return;
   FSaveDir = frmOption->edtSaveDir.Text();
@@ -23,6 +24,8 @@ void TfrmMain::mniPreferenceClick() {
   FWatchIE = frmOption->chkWatchIE.Checked();
   FWatchWindows = frmOption->chkWatchWindows.Checked();
   FWatchFirefox = frmOption->chkWatchFirefox.Checked();
+  FWatchSpotlight = frmOption->chkWatchSpotlight.Checked();
+  FollowSpotlightSwitch();
   // Last, so that a registry that refuses (an error box) costs none of the above.
   // A value naming another program counts as on; turned on here, it is made to
   // name this one.

@@ -1,6 +1,8 @@
 // The main form's settings: read once at start-up, written once at exit.
 #include "app/MainForm.h"
 
+#include <algorithm>
+
 #include "app/DisplayLanguage.h"
 #include "capture/PublicFunctions.h"
 #include "classlib/ErrorBox.h"
@@ -16,8 +18,8 @@ const char kSection[] = "General";
 // The wallpaper sources to watch, each on or off; an older option.ini has no
 // such section, and every source is then watched.
 const char kSourcesSection[] = "Sources";
-// The version last handled of each file that the Windows and Firefox sources
-// watch, under the key the source gives it, as "size,time".
+// The version last handled of each file that the Windows, Firefox and lock
+// screen sources watch, under the key the source gives it, as "size,time".
 const char kSeenSection[] = "Seen";
 // The watch state of the English browser's file, in the keys that General has
 // for the Japanese one; written only once that file has been seen.
@@ -41,6 +43,7 @@ void TfrmMain::LoadSettings() {
   FWatchIE = FIniFile->ReadBool(kSourcesSection, "InternetExplorer", true);
   FWatchWindows = FIniFile->ReadBool(kSourcesSection, "Windows", true);
   FWatchFirefox = FIniFile->ReadBool(kSourcesSection, "Firefox", true);
+  FWatchSpotlight = FIniFile->ReadBool(kSourcesSection, "Spotlight", false);
   FLanguage = ReadLanguageSetting(*FIniFile);
 
   if (FGrStart == kNoColor) FGrStart = kDefaultGrStart;
@@ -75,8 +78,10 @@ void TfrmMain::SaveSettings() {
   FIniFile->WriteBool(kSourcesSection, "InternetExplorer", FWatchIE);
   FIniFile->WriteBool(kSourcesSection, "Windows", FWatchWindows);
   FIniFile->WriteBool(kSourcesSection, "Firefox", FWatchFirefox);
+  FIniFile->WriteBool(kSourcesSection, "Spotlight", FWatchSpotlight);
   if (FWindowsWall) SaveSeenFiles(FWindowsWall->State());
   if (FFirefoxWall) SaveSeenFiles(FFirefoxWall->State());
+  if (FSpotlightWall) SaveSpotlightSeenFiles();
   // Only over a stored state, like the Seen section, so that the option.ini of
   // a machine without the English file keeps the sections it had.
   const bool englishStored = !FIniFile->ReadString(kEnglishWallSection, "FileExists", "").empty();
@@ -108,5 +113,22 @@ void TfrmMain::SaveSeenFiles(const std::map<std::string, SeenFile>& state) {
     if (seen.seen || !FIniFile->ReadString(kSeenSection, key, "").empty()) {
       FIniFile->WriteString(kSeenSection, key, FormatSeenFile(seen));
     }
+  }
+}
+
+void TfrmMain::SaveSpotlightSeenFiles() {
+  const std::map<std::string, SeenFile> state = FSpotlightWall->State();
+  SaveSeenFiles(state);
+  // Only a run that looked at the folder knows which assets are gone; one
+  // that did not (the source off, the folder missing) leaves the keys alone.
+  if (!FSpotlightWall->Listed()) return;
+  const std::string prefix = kSpotlightKeyPrefix;
+  for (const std::string& key : FIniFile->ReadKeys(kSeenSection)) {
+    // The profile functions, like the file system, match names without regard to case.
+    if (!SamePath(key.substr(0, prefix.size()), prefix, &IsSystemLeadByte)) continue;
+    const bool present = std::any_of(state.begin(), state.end(), [&key](const auto& entry) {
+      return SamePath(entry.first, key, &IsSystemLeadByte);
+    });
+    if (!present) FIniFile->DeleteKey(kSeenSection, key);
   }
 }

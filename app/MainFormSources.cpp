@@ -3,7 +3,8 @@
 // file's last capture again after a run that ended without writing its
 // settings), then the pictures of Windows' and Firefox's sources that
 // settled, the original over Windows' copy of it, Windows' copy where the
-// original or the browser file's capture fails, nothing twice.
+// original or the browser file's capture fails, and the lock screen's
+// pictures; nothing twice.
 #include "app/MainForm.h"
 
 #include <utility>
@@ -80,6 +81,9 @@ void TfrmMain::CaptureSettledPictures() {
   if (FWatchFirefox) {
     for (const std::string& file : FFirefoxWall->SettledFiles()) settled.push_back(SettledPicture{file, "", false});
     for (const std::string& file : FFirefoxWall->WatchedFiles()) browserFiles.push_back(file);
+  }
+  if (FWatchSpotlight) {
+    for (const std::string& file : FSpotlightWall->SettledPictures()) settled.push_back(SettledPicture{file, "", false});
   }
   const std::vector<PlannedArchive> plan = ChooseArchives(settled, browserFiles, &IsSystemLeadByte);
   if (plan.empty()) return;

@@ -15,6 +15,7 @@
 #include "bench/TestPicture.h"
 #include "capture/FirefoxWall.h"
 #include "capture/IEWall.h"
+#include "capture/SpotlightWall.h"
 #include "capture/WindowsWall.h"
 #include "classlib/Handle.h"
 #include "support/UserFolders.h"
@@ -68,11 +69,13 @@ void BareEntries(const char* folder, const char* const* names, std::size_t count
   }
 }
 
-// What a tick of all three sources that finds no change must ask of the
+// What a tick of all the sources that finds no change must ask of the
 // system: the browser's poll; for Windows' copies the copies listed and each
-// copy's attributes read; for Firefox each file's attributes read. The number
-// of copies found.
-int BareSourcesTick() {
+// copy's attributes read; for Firefox each file's attributes read; for the
+// lock screen's folder one look at its change notification, `change`. The
+// number of copies found.
+int BareSourcesTick(HANDLE change) {
+  if (::WaitForSingleObject(change, 0) != WAIT_TIMEOUT) return -1;
   BarePoll();
   char path[2 * MAX_PATH];
   int copies = 0;
@@ -189,30 +192,41 @@ void PrintSourcesFigures(int batches, int callsPerBatch) {
   WriteTestPicture(watched, TestPicture{123, 91, 24});
   testsupport::MakeFolderPath(testsupport::ThemesFolder());
   testsupport::MakeFolderPath(testsupport::FirefoxFolder());
+  testsupport::MakeFolderPath(testsupport::SpotlightFolder());
   std::vector<std::string> jpegs;
   for (const char* name : kCopyNames) jpegs.push_back(testsupport::ThemesFolder() + name);
   for (const char* name : kFirefoxNames) jpegs.push_back(testsupport::FirefoxFolder() + name);
+  jpegs.push_back(testsupport::SpotlightFolder() + "asset");
   for (const std::string& jpeg : jpegs) WriteTestJpeg(jpeg, 4096);
 
   TIEWall browser(true, LastWriteTime(watched));
   TWindowsWall windows(NeverSeen);
   TFirefoxWall firefoxWall(NeverSeen);
+  TSpotlightWall spotlight(NeverSeen);
+  if (!spotlight.Arm()) throw std::runtime_error("the lock screen's folder cannot be watched");
+  const ChangeNotification change(::FindFirstChangeNotificationA(
+      testsupport::SpotlightFolder().c_str(), FALSE,
+      FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE));
   // The first look finds new files, the second finds them settled and reports
   // them; from then on every tick finds them unchanged, as both sides must.
+  // The lock screen's folder is looked at on those two ticks only, once armed.
   for (int tick = 0; tick < 2; ++tick) {
     windows.SettledPictures();
     firefoxWall.SettledFiles();
+    spotlight.SettledPictures();
   }
   const auto tick = [&] {
     const bool updated = browser.IsUpdated();
-    if (updated || !windows.SettledPictures().empty() || !firefoxWall.SettledFiles().empty()) {
+    if (updated || !windows.SettledPictures().empty() || !firefoxWall.SettledFiles().empty() ||
+        !spotlight.SettledPictures().empty()) {
       throw std::runtime_error("the tick saw a change in unchanged files");
     }
   };
   tick();
-  if (BareSourcesTick() != 1) throw std::runtime_error("the bare calls did not find the monitor's copy");
+  const auto bare = [&change] { return BareSourcesTick(change.get()); };
+  if (bare() != 1) throw std::runtime_error("the bare calls did not find the monitor's copy, or saw a change");
 
-  PrintRace("sources  idle tick of all three", batches, callsPerBatch, tick, BareSourcesTick);
+  PrintRace("sources  idle tick of all four", batches, callsPerBatch, tick, bare);
   ::DeleteFileA(watched.c_str());
   for (const std::string& jpeg : jpegs) ::DeleteFileA(jpeg.c_str());
 }

@@ -6,9 +6,10 @@ namespace bench {
 
 void PrintPollFigures(int batches, int callsPerBatch);
 
-// In process too: one tick of all three sources (the browser's IsUpdated, the
-// Windows copies' SettledPictures, Firefox's SettledFiles) that finds every
-// file present and unchanged, against the bare platform calls they make.
+// In process too: one tick of all four sources (the browser's IsUpdated, the
+// Windows copies' SettledPictures, Firefox's SettledFiles, the lock screen's
+// SettledPictures, armed) that finds every file present and unchanged, against
+// the bare platform calls they make.
 void PrintSourcesFigures(int batches, int callsPerBatch);
 
 }  // namespace bench

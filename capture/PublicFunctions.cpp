@@ -18,6 +18,12 @@ std::string ShellFolder(int csidl, bool create) {
   return path;
 }
 
+// Asked once a run; an empty answer is asked again the next time.
+const std::string& KeptShellFolder(int csidl, std::string& kept) {
+  if (kept.empty()) kept = ShellFolder(csidl, false);
+  return kept;
+}
+
 }  // namespace
 
 std::string GetAppDir() {
@@ -30,8 +36,12 @@ std::string GetAppDir() {
 
 std::string GetAppDataDir() {
   static std::string folder;
-  if (folder.empty()) folder = ShellFolder(CSIDL_APPDATA, false);
-  return folder;
+  return KeptShellFolder(CSIDL_APPDATA, folder);
+}
+
+std::string GetLocalAppDataDir() {
+  static std::string folder;
+  return KeptShellFolder(CSIDL_LOCAL_APPDATA, folder);
 }
 
 std::string GetPersonalDir() { return ShellFolder(CSIDL_PERSONAL, true); }

@@ -11,5 +11,7 @@ std::string GetAppDir();
 // rest of an idle tick). Empty, and asked again next time, when the shell
 // cannot supply it.
 std::string GetAppDataDir();
+// The user's local (not roaming) application-data folder, asked and kept the same way.
+std::string GetLocalAppDataDir();
 // The user's documents folder, created when missing; empty when the shell cannot supply it.
 std::string GetPersonalDir();

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "picture/ImageFormat.h"
-#include "capture/PublicFunctions.h"
 #include "classlib/FileSystem.h"
 #include "classlib/FileVersion.h"
 #include "classlib/Handle.h"
@@ -63,11 +62,14 @@ void Probe(const std::string& path, FileObservation& observation) {
 
 }  // namespace
 
-TWatchedFolder::TWatchedFolder(std::string relativeFolder, std::string keyPrefix, SeenLoader load)
-    : relativeFolder_(std::move(relativeFolder)), keyPrefix_(std::move(keyPrefix)), load_(std::move(load)) {}
+TWatchedFolder::TWatchedFolder(std::string relativeFolder, std::string keyPrefix, SeenLoader load, BaseFolder base)
+    : relativeFolder_(std::move(relativeFolder)),
+      keyPrefix_(std::move(keyPrefix)),
+      load_(std::move(load)),
+      base_(base) {}
 
 std::string TWatchedFolder::GetFolder() const {
-  const std::string base = GetAppDataDir();
+  const std::string base = base_();
   return base.empty() ? std::string() : base + relativeFolder_;
 }
 
@@ -81,6 +83,7 @@ TWatchedFolder::Followed& TWatchedFolder::Follow(const std::string& name) {
 
 std::vector<std::string> TWatchedFolder::SettledFiles(const std::vector<std::string>& names) {
   std::vector<std::string> settled;
+  unsettled_ = false;
   const std::string folder = GetFolder();
   if (folder.empty()) return settled;
   for (const std::string& name : names) {
@@ -89,8 +92,19 @@ std::vector<std::string> TWatchedFolder::SettledFiles(const std::vector<std::str
     std::optional<FileObservation> observation = Stat(path);
     if (observation && !IsSeenVersion(file.seen, observation->size, observation->time)) Probe(path, *observation);
     if (file.tracker.Observe(observation, file.seen)) settled.push_back(path);
+    if (observation && !IsSeenVersion(file.seen, observation->size, observation->time)) unsettled_ = true;
   }
   return settled;
+}
+
+void TWatchedFolder::KeepOnly(const std::vector<std::string>& names) {
+  for (auto file = files_.begin(); file != files_.end();) {
+    if (std::find(names.begin(), names.end(), file->first) == names.end()) {
+      file = files_.erase(file);
+    } else {
+      ++file;
+    }
+  }
 }
 
 std::map<std::string, SeenFile> TWatchedFolder::State() const {

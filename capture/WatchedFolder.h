@@ -9,20 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "capture/PublicFunctions.h"
 #include "capture/SettleRule.h"
 
 // Gives the stored version of a watched file by its key; a file never seen when
 // nothing is stored.
 using SeenLoader = std::function<SeenFile(const std::string& key)>;
 
+// The user's folder that a watched folder lies in, ending in a backslash; empty
+// when the shell cannot supply it.
+using BaseFolder = std::string (*)();
+
 class TWatchedFolder {
  public:
   // `relativeFolder` ends in a backslash; `keyPrefix` leads the key of each file
-  // (the key is the prefix and the file's name).
-  TWatchedFolder(std::string relativeFolder, std::string keyPrefix, SeenLoader load);
+  // (the key is the prefix and the file's name). The folder lies in the roaming
+  // application-data folder unless `base` names another.
+  TWatchedFolder(std::string relativeFolder, std::string keyPrefix, SeenLoader load,
+                 BaseFolder base = &GetAppDataDir);
 
   // The folder's full path, ending in a backslash; empty when the shell cannot
-  // supply the application-data folder.
+  // supply the base folder.
   std::string GetFolder() const;
   // The folder exists, so the source can be watched.
   bool IsAvailable() const;
@@ -33,6 +40,12 @@ class TWatchedFolder {
   // size and time are the version handled is not opened; one of 0 bytes counts
   // as absent (a writer has just emptied it).
   std::vector<std::string> SettledFiles(const std::vector<std::string>& names);
+  // The last SettledFiles found a file present with a version not handled yet
+  // (still moving, held by a writer, or waiting for its end marker).
+  bool Unsettled() const { return unsettled_; }
+  // Forgets every file but `names` (the folder's whole listing), so that the
+  // state holds only files that exist.
+  void KeepOnly(const std::vector<std::string>& names);
 
   // The key and handled version of every file followed so far, for the settings.
   std::map<std::string, SeenFile> State() const;
@@ -47,5 +60,7 @@ class TWatchedFolder {
   std::string relativeFolder_;
   std::string keyPrefix_;
   SeenLoader load_;
+  BaseFolder base_;
+  bool unsettled_ = false;
   std::map<std::string, Followed> files_;  // by file name
 };

@@ -58,6 +58,13 @@ struct FindHandleTraits {
 };
 using FindHandle = UniqueHandle<FindHandleTraits>;
 
+struct ChangeNotificationTraits {
+  using Type = HANDLE;
+  static Type Invalid() { return INVALID_HANDLE_VALUE; }
+  static void Close(Type h) { ::FindCloseChangeNotification(h); }
+};
+using ChangeNotification = UniqueHandle<ChangeNotificationTraits>;
+
 struct ModuleHandleTraits {
   using Type = HMODULE;
   static Type Invalid() { return nullptr; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TIniFile {
  public:
@@ -14,11 +15,14 @@ class TIniFile {
   std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
   std::int32_t ReadInteger(const std::string& section, const std::string& key, std::int32_t def) const;
   bool ReadBool(const std::string& section, const std::string& key, bool def) const;
+  // The names of the section's keys, in the file's order; none for a missing section.
+  std::vector<std::string> ReadKeys(const std::string& section) const;
 
   // Each write raises EIniFileException when the system reports failure.
   void WriteString(const std::string& section, const std::string& key, const std::string& value) const;
   void WriteInteger(const std::string& section, const std::string& key, std::int32_t value) const;
   void WriteBool(const std::string& section, const std::string& key, bool value) const;
+  void DeleteKey(const std::string& section, const std::string& key) const;
 
  private:
   std::string fileName_;

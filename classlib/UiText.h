@@ -43,6 +43,7 @@ struct UiText {
   const char* watchIE;
   const char* watchWindows;
   const char* watchFirefox;
+  const char* watchSpotlight;
   const char* runAtSignIn;
   const char* okButton;
   const char* cancelButton;

@@ -6,6 +6,7 @@
 
 #include "classlib/FileStream.h"
 #include "picture/BitmapCodec.h"
+#include "picture/FileBytes.h"
 #include "picture/ImageFormat.h"
 #include "picture/JpegPreview.h"
 #include "picture/PictureSize.h"

@@ -18,7 +18,7 @@
 #   preview   the preview of a 25 MB JPEG against the system's decoder, and }
 #             its whole capture against CopyFileA                           }
 #   poll      an IsUpdated that finds no change against its bare calls      }
-#   sources   an idle tick of all three sources against its bare calls      }
+#   sources   an idle tick of all four sources against its bare calls       }
 #   gradient  the notice's gradient against one FillRect                    }
 #   menu      the tray menu opened with its submenu of the last captures,   }
 #             filled from a 10,000-line history, against it without one     }

@@ -13,7 +13,7 @@ TfrmOption* frmOption = nullptr;
 namespace {
 
 FormDesign Design() {
-  return FormDesign{"TfrmOption", Texts().optionsCaption, TBorderStyle::bsToolWindow, 340, 216, 216, 214};
+  return FormDesign{"TfrmOption", Texts().optionsCaption, TBorderStyle::bsToolWindow, 340, 216, 216, 244};
 }
 
 const COLORREF clTeal = RGB(0, 128, 128);
@@ -45,7 +45,7 @@ LabelStyle FittedLabel() {
 
 TfrmOption::TfrmOption(HWND owner)
     : TForm(Design(), owner),
-      pageOption(*this, 8, 8, 201, 161),
+      pageOption(*this, 8, 8, 201, 191),
       TabSheet1(pageOption, Texts().folderTab),
       Label1(TabSheet1, 8, 16, 91, 12, Texts().saveDirLabel, FittedLabel()),
       edtSaveDir(TabSheet1, 8, 32, 137, 24, GetDesignFont(Texts().fontFace, 16)),
@@ -61,10 +61,11 @@ TfrmOption::TfrmOption(HWND owner)
       // The longer captions take a second line where the font is wide.
       chkWatchWindows(TabSheet3, 8, 36, 177, 30, Texts().watchWindows, CheckBoxCaption::WordWrapped),
       chkWatchFirefox(TabSheet3, 8, 69, 177, 17, Texts().watchFirefox),
-      chkRunAtSignIn(TabSheet3, 8, 96, 177, 30, Texts().runAtSignIn, CheckBoxCaption::WordWrapped),
-      Bevel1(*this, 0, 176, 217, 9),
-      btnOK(*this, 112, 184, 97, 25, Texts().okButton, ButtonKind::Default),
-      btnCancel(*this, 7, 184, 97, 25, Texts().cancelButton) {
+      chkWatchSpotlight(TabSheet3, 8, 89, 177, 30, Texts().watchSpotlight, CheckBoxCaption::WordWrapped),
+      chkRunAtSignIn(TabSheet3, 8, 126, 177, 30, Texts().runAtSignIn, CheckBoxCaption::WordWrapped),
+      Bevel1(*this, 0, 206, 217, 9),
+      btnOK(*this, 112, 214, 97, 25, Texts().okButton, ButtonKind::Default),
+      btnCancel(*this, 7, 214, 97, 25, Texts().cancelButton) {
   pbPreview.OnPaint = [this](HDC dc) { pbPreviewPaint(dc); };
   Button1.OnClick = [this] { Button1Click(); };
   pnlGrStart.OnClick = [this] { pnlGrClick(pnlGrStart); };

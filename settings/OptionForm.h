@@ -39,6 +39,7 @@ class TfrmOption : public TForm {
   TCheckBox chkWatchIE;
   TCheckBox chkWatchWindows;
   TCheckBox chkWatchFirefox;
+  TCheckBox chkWatchSpotlight;
   TCheckBox chkRunAtSignIn;
   TBevel Bevel1;
   TButton btnOK;

@@ -117,4 +117,25 @@ std::string VisibleBoxes(const AppProcess& app) {
   return ::testing::AssertionSuccess();
 }
 
+std::vector<std::vector<std::string>> HistoryLines(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(path).value_or(std::vector<std::uint8_t>{});
+  const std::string text(bytes.begin(), bytes.end());
+  std::vector<std::vector<std::string>> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    lines.push_back(fields);
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  return lines;
+}
+
 }  // namespace e2e

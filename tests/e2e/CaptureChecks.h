@@ -76,4 +76,7 @@ std::string VisibleBoxes(const AppProcess& app);
 // it ends by itself, with exit code 0.
 ::testing::AssertionResult ClosesCleanly(const AppProcess& app);
 
+// The lines of the history file at `path`, each split at its tabs.
+std::vector<std::vector<std::string>> HistoryLines(const std::string& path);
+
 }  // namespace e2e

@@ -41,7 +41,9 @@ constexpr char kGeneral[] = "General";
 const std::vector<std::string> kSettingKeys = {"GrStart", "GrEnd", "FileExists", "FileAgeL", "FileAgeH", "SaveDir"};
 // The wallpaper sources to watch, in a section of their own after General.
 constexpr char kSources[] = "Sources";
-const std::vector<std::string> kSourceKeys = {"InternetExplorer", "Windows", "Firefox"};
+const std::vector<std::string> kSourceKeys = {"InternetExplorer", "Windows", "Firefox", "Spotlight"};
+// Every source is watched from the start but the lock screen's pictures.
+const char* DefaultSwitch(const std::string& key) { return key == "Spotlight" ? "0" : "1"; }
 
 ::testing::AssertionResult CentredOnScreen(HWND window) {
   RECT box{};
@@ -180,11 +182,13 @@ TEST_F(E2e_CaptureSpine, FirstRunWarnsThenArchivesTheCurrentWallpaperInMyPicture
 
   // The file the program created: the first start's record, made as soon as
   // it was done, then the six keys in the order they are written at exit, then
-  // the sources, every one of them watched.
+  // the sources, every one but the lock screen's watched.
   EXPECT_EQ(IniSections(tapestra_.IniPath()), (std::vector<std::string>{"FirstStart", kGeneral, kSources}));
   EXPECT_EQ(IniKeys(tapestra_.IniPath(), kGeneral), kSettingKeys);
   EXPECT_EQ(IniKeys(tapestra_.IniPath(), kSources), kSourceKeys);
-  for (const std::string& key : kSourceKeys) EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), "1") << key;
+  for (const std::string& key : kSourceKeys) {
+    EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), DefaultSwitch(key)) << key;
+  }
   const std::map<std::string, std::string> expected = {
       {"GrStart", "12615680"},
       {"GrEnd", "16777215"},
@@ -335,11 +339,14 @@ TEST_F(E2e_CaptureSpine, OptionIniAfterExitHoldsTheWatcherStateAndKeepsEverythin
   EXPECT_LT(std::stoll(IniValue("FileAgeL")), 0);
   EXPECT_EQ(SortedIniKeys(), (std::vector<std::string>{"Custom", "FileAgeH", "FileAgeL", "FileExists", "GrEnd",
                                                         "GrStart", "SaveDir"}));
-  // A file of an older Tapestra, without sources: they are all watched, and
-  // their section goes after every other, after the first start's record too.
+  // A file of an older Tapestra, without sources: they are watched as on a
+  // fresh install, and their section goes after every other, after the first
+  // start's record too.
   EXPECT_EQ(IniSections(tapestra_.IniPath()),
             (std::vector<std::string>{"Window", kGeneral, "Other", "FirstStart", kSources}));
-  for (const std::string& key : kSourceKeys) EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), "1") << key;
+  for (const std::string& key : kSourceKeys) {
+    EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), kSources, key), DefaultSwitch(key)) << key;
+  }
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Window", "Left"), "10");
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Other", "Name"), "value");
 }

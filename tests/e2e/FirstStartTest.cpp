@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,26 +70,6 @@ class RecentBackgroundsScope {
   RecentBackgroundsScope(const RecentBackgroundsScope&) = delete;
   RecentBackgroundsScope& operator=(const RecentBackgroundsScope&) = delete;
 };
-
-// The history's lines as the archive and source fields of each.
-std::vector<std::pair<std::string, std::string>> HistoryArchivesAndSources(const std::string& path) {
-  const Bytes bytes = ReadFileBytes(path).value_or(Bytes{});
-  const std::string text(bytes.begin(), bytes.end());
-  std::vector<std::pair<std::string, std::string>> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    const std::size_t first = line.find('\t');
-    const std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
-    const std::size_t third = second == std::string::npos ? second : line.find('\t', second + 1);
-    if (third != std::string::npos) {
-      lines.emplace_back(line.substr(first + 1, second - first - 1), line.substr(second + 1, third - second - 1));
-    }
-    at = end + 2;
-  }
-  return lines;
-}
 
 class E2e_FirstStart : public ::testing::Test {
  protected:
@@ -164,10 +145,14 @@ TEST_F(E2e_FirstStart, RecentBackgroundsAreArchivedOldestFirstOnceWithOneNotice)
   EXPECT_EQ(VisibleBoxes(*app_), "(nothing)") << "the picture that is gone is skipped without a word";
   // Each with its history line, naming where it came from.
   const std::string history = tapestra_.Folder() + "history.txt";
-  EXPECT_EQ(HistoryArchivesAndSources(history),
-            (std::vector<std::pair<std::string, std::string>>{{archive_ + TodayArchiveName(1, ".jpg"), oldestPath},
-                                                              {archive_ + TodayArchiveName(2, ".png"), secondPath},
-                                                              {archive_ + TodayArchiveName(3, ".jpg"), newestPath}}));
+  using Fields = std::vector<std::string>;
+  std::vector<Fields> archivesAndSources;
+  for (const Fields& fields : HistoryLines(history)) {
+    archivesAndSources.emplace_back(fields.begin() + 1, fields.begin() + std::min<std::size_t>(fields.size(), 3));
+  }
+  EXPECT_EQ(archivesAndSources, (std::vector<Fields>{{archive_ + TodayArchiveName(1, ".jpg"), oldestPath},
+                                                     {archive_ + TodayArchiveName(2, ".png"), secondPath},
+                                                     {archive_ + TodayArchiveName(3, ".jpg"), newestPath}}));
   // Recorded as soon as it is done, not only at exit.
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "FirstStart", "RecentBackgrounds"), "1");
   ASSERT_TRUE(ClosesCleanly(*app_));

@@ -86,15 +86,18 @@ struct OptionsDialog {
   HWND watchIE = nullptr;
   HWND watchWindows = nullptr;
   HWND watchFirefox = nullptr;
+  HWND watchSpotlight = nullptr;
   HWND runAtSignIn = nullptr;
 };
 
 bool Checked(HWND box) { return ::SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-// The watch page's boxes as "1" and "0", in their order: IE, Windows, Firefox, sign-in.
+// The watch page's boxes as "1" and "0", in their order: IE, Windows, Firefox,
+// the lock screen, sign-in.
 std::string Ticks(const OptionsDialog& dialog) {
   std::string ticks;
-  for (HWND box : {dialog.watchIE, dialog.watchWindows, dialog.watchFirefox, dialog.runAtSignIn}) {
+  for (HWND box : {dialog.watchIE, dialog.watchWindows, dialog.watchFirefox, dialog.watchSpotlight,
+                   dialog.runAtSignIn}) {
     ticks += Checked(box) ? '1' : '0';
   }
   return ticks;
@@ -172,6 +175,7 @@ class E2e_OptionsDialog : public TrayAppFixture {
     dialog.watchIE = Child(dialog.form, "Button", "Internet Explorer の壁紙");
     dialog.watchWindows = Child(dialog.form, "Button", "Windows のデスクトップの背景");
     dialog.watchFirefox = Child(dialog.form, "Button", "Firefox の壁紙");
+    dialog.watchSpotlight = Child(dialog.form, "Button", "Windows スポットライトの画像 (ロック画面)");
     dialog.runAtSignIn = Child(dialog.form, "Button", "Windows の起動時に Tapestra を起動する");
     return dialog;
   }
@@ -247,7 +251,7 @@ TEST_F(E2e_OptionsDialog, OpensAtItsPlaceWithTheCurrentSettingsAndTheirGradient)
   EXPECT_EQ(box.top, 216);
   const RECT client = ClientOnScreen(dialog.form);
   EXPECT_EQ(client.right - client.left, 216);
-  EXPECT_EQ(client.bottom - client.top, 214);
+  EXPECT_EQ(client.bottom - client.top, 244);
   EXPECT_EQ(TextOf(dialog.form), "オプション");
   EXPECT_TRUE(::GetWindowLongA(dialog.form, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
 
@@ -484,29 +488,32 @@ TEST_F(E2e_OptionsDialog, TheWatchPageShowsTheSourcesAndHandsThemToOptionIniOnOk
   EXPECT_FALSE(::IsWindowVisible(dialog.watchIE)) << "the folder page comes first";
   ASSERT_NO_FATAL_FAILURE(ShowWatchPage(dialog));
   EXPECT_FALSE(::IsWindowVisible(dialog.folder));
-  // Missing keys are watched; starting at sign-in is off until the user turns it on.
-  EXPECT_EQ(Ticks(dialog), "1010");
+  // Missing keys are watched, but for the lock screen's pictures; starting at
+  // sign-in is off until the user turns it on.
+  EXPECT_EQ(Ticks(dialog), "10100");
   SaveDocumentationPicture("options-watch", dialog.form);
   Toggle(dialog.watchIE);
   Toggle(dialog.watchWindows);
   Toggle(dialog.watchFirefox);
-  EXPECT_EQ(Ticks(dialog), "0100");
+  Toggle(dialog.watchSpotlight);
+  EXPECT_EQ(Ticks(dialog), "01010");
   PressButton(dialog.cancel);
   ExpectClosed(dialog);
 
   // Cancelled: the next opening shows the settings again, on the page shown last.
   const OptionsDialog again = Open();
   EXPECT_TRUE(::IsWindowVisible(again.watchIE)) << "the watch page, shown last, is shown again";
-  EXPECT_EQ(Ticks(again), "1010");
+  EXPECT_EQ(Ticks(again), "10100");
   Toggle(again.watchIE);
   Toggle(again.watchWindows);
+  Toggle(again.watchSpotlight);
   PressButton(again.ok);
   ExpectClosed(again);
 
   // The program acts on OK before it can open the dialog again.
   const OptionsDialog third = Open();
   EXPECT_EQ(ReadRunValue("Tapestra"), std::nullopt) << "starting at sign-in stays off";
-  EXPECT_EQ(Ticks(third), "0110") << "the confirmed values";
+  EXPECT_EQ(Ticks(third), "01110") << "the confirmed values";
   PressButton(third.cancel);
   ExpectClosed(third);
 
@@ -517,10 +524,12 @@ TEST_F(E2e_OptionsDialog, TheWatchPageShowsTheSourcesAndHandsThemToOptionIniOnOk
                                    {"FileAgeH", "0"}}) {
     EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "General", key), value) << key;
   }
-  EXPECT_EQ(IniKeys(tapestra_.IniPath(), "Sources"), (std::vector<std::string>{"Windows", "InternetExplorer", "Firefox"}));
+  EXPECT_EQ(IniKeys(tapestra_.IniPath(), "Sources"),
+            (std::vector<std::string>{"Windows", "InternetExplorer", "Firefox", "Spotlight"}));
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "InternetExplorer"), "0");
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "Windows"), "1");
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "Firefox"), "1");
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "Spotlight"), "1");
   EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Other", "Name"), "value");
 }
 
@@ -572,7 +581,9 @@ TEST_F(E2e_OptionsDialog, TheSignInBoxShowsTheRunValueAndAddsOrRemovesItOnOk) {
   EXPECT_TRUE(VisibleMessageBoxes(app_->Id()).empty());
   ExitAndExpectSettings(archive_, kStartTop, kStartBottom);
   // Not a setting of option.ini.
-  EXPECT_EQ(IniKeys(tapestra_.IniPath(), "Sources"), (std::vector<std::string>{"InternetExplorer", "Windows", "Firefox"}));
+  EXPECT_EQ(IniKeys(tapestra_.IniPath(), "Sources"),
+            (std::vector<std::string>{"InternetExplorer", "Windows", "Firefox", "Spotlight"}));
+  EXPECT_EQ(ReadIniValue(tapestra_.IniPath(), "Sources", "Spotlight"), "0") << "off on a fresh install";
 }
 
 TEST_F(E2e_OptionsDialog, ARegistryThatRefusesTheRunValueShowsTheErrorBoxAndTheOtherValuesAreStillTaken) {
@@ -598,7 +609,7 @@ TEST_F(E2e_OptionsDialog, ARegistryThatRefusesTheRunValueShowsTheErrorBoxAndTheO
 
   // The next opening shows the registry as it is: off.
   const OptionsDialog again = Open();
-  EXPECT_EQ(Ticks(again), "1100");
+  EXPECT_EQ(Ticks(again), "11000");
   PressButton(again.cancel);
   ExpectClosed(again);
 

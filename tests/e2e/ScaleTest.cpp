@@ -43,17 +43,19 @@ struct Language {
   const char* watchIE;
   const char* watchWindows;
   const char* watchFirefox;
+  const char* watchSpotlight;
   const char* runAtSignIn;
   const char* fontFace;
   BYTE charset;
 };
 
 const Language kJapanese{"Japanese", "", 'p', 'v', "上", "↓", "下", "Internet Explorer の壁紙",
-                         "Windows のデスクトップの背景", "Firefox の壁紙", "Windows の起動時に Tapestra を起動する",
+                         "Windows のデスクトップの背景", "Firefox の壁紙", "Windows スポットライトの画像 (ロック画面)",
+                         "Windows の起動時に Tapestra を起動する",
                          "ＭＳ Ｐゴシック", SHIFTJIS_CHARSET};
 const Language kEnglish{"English", "[Display]\r\nLanguage=en\r\n", 's', 'a', "Start", "to", "End",
                         "Internet Explorer", "Windows desktop background", "Firefox",
-                        "Start Tapestra when Windows starts", "Tahoma", DEFAULT_CHARSET};
+                        "Windows Spotlight pictures (lock screen)", "Start Tapestra when Windows starts", "Tahoma", DEFAULT_CHARSET};
 
 // The forms' font of the language (or what Wine puts in its place) with a
 // character height of `height` design pixels at `dpi`, as the program makes it.
@@ -133,7 +135,7 @@ class E2e_Scale : public TrayAppFixture, public ::testing::WithParamInterface<co
     SCOPED_TRACE("the options dialog");
     const RECT client = ClientOnScreen(form);
     EXPECT_EQ(client.right - client.left, ScaledLength(216, dpi));
-    EXPECT_EQ(client.bottom - client.top, ScaledLength(214, dpi));
+    EXPECT_EQ(client.bottom - client.top, ScaledLength(244, dpi));
     RECT outer{};
     ::GetWindowRect(form, &outer);
     EXPECT_EQ(outer.left, ScaledLength(340, dpi));
@@ -149,11 +151,12 @@ class E2e_Scale : public TrayAppFixture, public ::testing::WithParamInterface<co
     const HWND watchIE = Child(form, "Button", language_.watchIE);
     const HWND watchWindows = Child(form, "Button", language_.watchWindows);
     const HWND watchFirefox = Child(form, "Button", language_.watchFirefox);
+    const HWND watchSpotlight = Child(form, "Button", language_.watchSpotlight);
     const HWND runAtSignIn = Child(form, "Button", language_.runAtSignIn);
     const HWND ok = Child(form, "Button", "OK");
     const HWND cancel = Child(form, "Button", "Cancel");
     const std::vector<LayoutPart> parts = {
-        WindowPart("pageOption", "form", pages, DesignBox(8, 8, 201, 161)),
+        WindowPart("pageOption", "form", pages, DesignBox(8, 8, 201, 191)),
         WindowPart("edtSaveDir", "TabSheet1", folder, DesignBox(8, 32, 137, 24)),
         WindowPart("Button1", "TabSheet1", browse, DesignBox(152, 32, 33, 25)),
         WindowPart("pnlGrStart", "TabSheet2", top, DesignBox(16, 16, 33, 33)),
@@ -163,12 +166,13 @@ class E2e_Scale : public TrayAppFixture, public ::testing::WithParamInterface<co
         WindowPart("chkWatchIE", "TabSheet3", watchIE, DesignBox(8, 16, 177, 17)),
         WindowPart("chkWatchWindows", "TabSheet3", watchWindows, DesignBox(8, 36, 177, 30)),
         WindowPart("chkWatchFirefox", "TabSheet3", watchFirefox, DesignBox(8, 69, 177, 17)),
-        WindowPart("chkRunAtSignIn", "TabSheet3", runAtSignIn, DesignBox(8, 96, 177, 30)),
-        WindowPart("btnOK", "form", ok, DesignBox(112, 184, 97, 25)),
-        WindowPart("btnCancel", "form", cancel, DesignBox(7, 184, 97, 25)),
+        WindowPart("chkWatchSpotlight", "TabSheet3", watchSpotlight, DesignBox(8, 89, 177, 30)),
+        WindowPart("chkRunAtSignIn", "TabSheet3", runAtSignIn, DesignBox(8, 126, 177, 30)),
+        WindowPart("btnOK", "form", ok, DesignBox(112, 214, 97, 25)),
+        WindowPart("btnCancel", "form", cancel, DesignBox(7, 214, 97, 25)),
     };
     const std::vector<LayoutParent> parents = {
-        WindowParent("form", form, DesignBox(0, 0, 216, 214)),
+        WindowParent("form", form, DesignBox(0, 0, 216, 244)),
         PageParent("TabSheet1", ::GetParent(folder), dpi),
         PageParent("TabSheet2", ::GetParent(top), dpi),
         PageParent("TabSheet3", ::GetParent(watchIE), dpi),
@@ -178,7 +182,7 @@ class E2e_Scale : public TrayAppFixture, public ::testing::WithParamInterface<co
 
     const FontHandle font = DesignFontAt(language_, 12, dpi);
     for (HWND button : {browse, ok, cancel}) EXPECT_TRUE(ButtonCaptionFits(button, font.get(), dpi));
-    for (HWND check : {watchIE, watchWindows, watchFirefox, runAtSignIn}) {
+    for (HWND check : {watchIE, watchWindows, watchFirefox, watchSpotlight, runAtSignIn}) {
       EXPECT_TRUE(CheckBoxCaptionFits(check, font.get(), dpi));
     }
     // The folder's line, in its font of 16 design pixels, inside the edit box's edge.

@@ -66,28 +66,6 @@ bool Append(HANDLE file, const Bytes& bytes) {
   return ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) && done == bytes.size();
 }
 
-// The history file's lines, each split at its tabs.
-std::vector<std::vector<std::string>> HistoryLines(const std::string& path) {
-  const Bytes bytes = ReadFileBytes(path).value_or(Bytes{});
-  const std::string text(bytes.begin(), bytes.end());
-  std::vector<std::vector<std::string>> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find("\r\n", at);
-    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    std::vector<std::string> fields;
-    for (std::size_t from = 0;;) {
-      const std::size_t tab = line.find('\t', from);
-      fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-      if (tab == std::string::npos) break;
-      from = tab + 1;
-    }
-    lines.push_back(fields);
-    if (end == std::string::npos) break;
-    at = end + 2;
-  }
-  return lines;
-}
-
 // The fields a history line holds after its time.
 std::vector<std::string> Entry(const std::string& archive, const std::string& source, std::size_t size) {
   return {archive, source, std::to_string(size)};
@@ -107,18 +85,6 @@ bool HasChecksum(const std::vector<std::string>& fields) {
 
 // The source's version that a line ends in: its size and time as it was copied.
 std::string VersionOf(const std::vector<std::string>& fields) { return fields.size() == 6 ? fields[5] : "(none)"; }
-
-// A PNG of no more than its signature, its header chunk stating the size, and
-// its end: decoded, it would take width x height x 4 bytes.
-Bytes PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
-  Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (std::uint32_t value : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(value >> shift));
-  }
-  png.insert(png.end(), {8, 6, 0, 0, 0, 0x12, 0x34, 0x56, 0x78});
-  png.insert(png.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
-  return png;
-}
 
 // The fixture's JPEG with a frame header that claims 65000 by 65000 pixels.
 Bytes JpegThatClaimsTooMuch() {

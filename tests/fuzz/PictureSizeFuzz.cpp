@@ -5,6 +5,9 @@
 // read stays within a fixed amount whatever the bytes state, more bytes after
 // the file never change a size once read, and sides taken from the input and
 // written into a header (of a kind the input picks) are read back as written.
+// The lock screen's choice of its pictures reads the same bytes within the same
+// bounds.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/SpotlightAssets.h"
 #include "picture/PictureSize.h"
 #include "tests/unit/PictureHeaders.h"
 
@@ -147,5 +151,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (picture) Require(Same(Read(format, longer.data(), longer.size()), picture));
   }
   CheckWrittenSides(data, size);
+  // The lock screen's choice reads within the same bound, and keeps only a
+  // JPEG or PNG whose size reads as at least 1080 on its shorter side.
+  InputBytes asset(data, size);
+  if (IsSpotlightPicture(asset)) {
+    const std::optional<ImageFormat> format = DetectImageFormat(data, size);
+    Require(format == ImageFormat::Jpeg || format == ImageFormat::Png);
+    const std::optional<PictureSize> picture = Read(*format, data, size);
+    Require(picture && std::min(picture->width, picture->height) >= 1080);
+  }
+  Require(asset.requested_ <= kMostBytes + kImageSignatureBytes && asset.reads_ <= kMostReads + 1);
   return 0;
 }

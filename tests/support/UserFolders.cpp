@@ -23,6 +23,7 @@ std::string SpecialFolder(int csidl) {
 }  // namespace
 
 std::string AppDataFolder() { return SpecialFolder(CSIDL_APPDATA); }
+std::string LocalAppDataFolder() { return SpecialFolder(CSIDL_LOCAL_APPDATA); }
 
 std::string DocumentsFolder() { return SpecialFolder(CSIDL_PERSONAL); }
 std::string DesktopFolder() { return SpecialFolder(CSIDL_DESKTOPDIRECTORY); }
@@ -34,6 +35,10 @@ std::string WatchedFile() { return BrowserFolder() + "Internet Explorer 壁紙.b
 std::string MyPicturesFolder() { return DocumentsFolder() + "My Pictures\\"; }
 std::string ThemesFolder() { return AppDataFolder() + "Microsoft\\Windows\\Themes\\"; }
 std::string FirefoxFolder() { return AppDataFolder() + "Mozilla\\Firefox\\"; }
+std::string SpotlightFolder() {
+  return LocalAppDataFolder() +
+         "Packages\\Microsoft.Windows.ContentDeliveryManager_cw5n1h2txyewy\\LocalState\\Assets\\";
+}
 
 void CreateBrowserFolder() { CreateFolder(BrowserFolder()); }
 
@@ -41,7 +46,8 @@ void RemoveBrowserFolder() { RemoveTree(BrowserFolder()); }
 
 std::vector<std::string> MakeFolderPath(const std::string& folder) {
   std::vector<std::string> created;
-  const std::string base = AppDataFolder();
+  std::string base = AppDataFolder();
+  if (folder.compare(0, base.size(), base) != 0) base = LocalAppDataFolder();
   if (folder.compare(0, base.size(), base) != 0) throw HarnessError(folder + " is not under " + base);
   // Every backslash after the base ends one folder of the path.
   for (std::size_t end = folder.find('\\', base.size()); end != std::string::npos;

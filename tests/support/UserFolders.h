@@ -8,6 +8,7 @@
 namespace testsupport {
 
 std::string AppDataFolder();    // the roaming application-data folder
+std::string LocalAppDataFolder();  // the local application-data folder
 std::string DocumentsFolder();  // the documents folder
 std::string DesktopFolder();    // the desktop's folder
 std::string BrowserFolder();    // where the browser keeps its wallpaper file
@@ -15,12 +16,13 @@ std::string WatchedFile();      // the browser's wallpaper file
 std::string MyPicturesFolder(); // the archive folder the program falls back to
 std::string ThemesFolder();     // where Windows keeps its copy of the desktop background
 std::string FirefoxFolder();    // where Firefox writes the picture it makes the background
+std::string SpotlightFolder();  // where Windows keeps the lock screen's pictures, under the local folder
 
 // These throw HarnessError when they fail.
 void CreateBrowserFolder();  // its parent folder must exist
 void RemoveBrowserFolder();  // with everything in it
-// Makes whichever folders of the path of `folder`, a folder under the
-// application-data folder, are missing; returns them, innermost first.
+// Makes whichever folders of the path of `folder`, a folder under the roaming
+// or the local application-data folder, are missing; returns them, innermost first.
 std::vector<std::string> MakeFolderPath(const std::string& folder);
 std::vector<std::string> MakeBrowserFolderPath();
 

@@ -22,7 +22,7 @@ const TextField kAllTexts[] = {
     &UiText::noSourceAvailable, &UiText::saveDirReset, &UiText::optionsCaption,   &UiText::folderTab,
     &UiText::saveDirLabel,   &UiText::browseButton,  &UiText::coloursTab,         &UiText::gradientStart,
     &UiText::gradientArrow,  &UiText::gradientEnd,   &UiText::watchTab,           &UiText::watchIE,
-    &UiText::watchWindows,   &UiText::watchFirefox,  &UiText::runAtSignIn,        &UiText::okButton,
+    &UiText::watchWindows,   &UiText::watchFirefox,  &UiText::watchSpotlight, &UiText::runAtSignIn,       &UiText::okButton,
     &UiText::cancelButton,   &UiText::saveDirNotFullPath, &UiText::aboutCaption,  &UiText::closeButton,
     &UiText::unknownError,   &UiText::timerUnavailable, &UiText::runAtSignInFailed, &UiText::openFailed,
     &UiText::createFailed,   &UiText::iniWriteFailed, &UiText::readError,         &UiText::writeError,

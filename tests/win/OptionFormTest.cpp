@@ -104,7 +104,7 @@ TEST_F(OptionFormTest, WindowIsTheDesignedToolWindow) {
   const HWND window = form_.Handle();
   EXPECT_EQ(wintest::WindowText(window), "オプション");
   EXPECT_EQ(wintest::ScreenCorner(window), "340,216");
-  EXPECT_EQ(wintest::ClientSize(window), "216x214");
+  EXPECT_EQ(wintest::ClientSize(window), "216x244");
   EXPECT_TRUE(wintest::HasExStyle(window, WS_EX_TOOLWINDOW));
   EXPECT_TRUE(wintest::HasStyle(window, WS_CAPTION | WS_SYSMENU));
   EXPECT_FALSE(wintest::HasStyle(window, WS_THICKFRAME)) << "not resizable";
@@ -127,7 +127,7 @@ TEST_F(OptionFormTest, ControlsLieInTheirParentsWhereTheDesignPutsThem) {
   const HWND page3 = form_.TabSheet3.Handle();
   auto parentOf = [](const TWinControl& control) { return ::GetParent(control.Handle()); };
   const Case cases[] = {
-      {"pageOption", parentOf(form_.pageOption), form, PlaceOf(form_.pageOption), Design(8, 8, 201, 161)},
+      {"pageOption", parentOf(form_.pageOption), form, PlaceOf(form_.pageOption), Design(8, 8, 201, 191)},
       {"edtSaveDir", parentOf(form_.edtSaveDir), page1, PlaceOf(form_.edtSaveDir), Design(8, 32, 137, 24)},
       {"Button1", parentOf(form_.Button1), page1, PlaceOf(form_.Button1), Design(152, 32, 33, 25)},
       {"pnlGrStart", parentOf(form_.pnlGrStart), page2, PlaceOf(form_.pnlGrStart), Design(16, 16, 33, 33)},
@@ -141,11 +141,13 @@ TEST_F(OptionFormTest, ControlsLieInTheirParentsWhereTheDesignPutsThem) {
        Design(8, 36, 177, 30)},
       {"chkWatchFirefox", parentOf(form_.chkWatchFirefox), page3, PlaceOf(form_.chkWatchFirefox),
        Design(8, 69, 177, 17)},
+      {"chkWatchSpotlight", parentOf(form_.chkWatchSpotlight), page3, PlaceOf(form_.chkWatchSpotlight),
+       Design(8, 89, 177, 30)},
       {"chkRunAtSignIn", parentOf(form_.chkRunAtSignIn), page3, PlaceOf(form_.chkRunAtSignIn),
-       Design(8, 96, 177, 30)},
-      {"Bevel1", form, form, PlaceOf(form_.Bevel1), Design(0, 176, 217, 9)},
-      {"btnOK", parentOf(form_.btnOK), form, PlaceOf(form_.btnOK), Design(112, 184, 97, 25)},
-      {"btnCancel", parentOf(form_.btnCancel), form, PlaceOf(form_.btnCancel), Design(7, 184, 97, 25)},
+       Design(8, 126, 177, 30)},
+      {"Bevel1", form, form, PlaceOf(form_.Bevel1), Design(0, 206, 217, 9)},
+      {"btnOK", parentOf(form_.btnOK), form, PlaceOf(form_.btnOK), Design(112, 214, 97, 25)},
+      {"btnCancel", parentOf(form_.btnCancel), form, PlaceOf(form_.btnCancel), Design(7, 214, 97, 25)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.parent, c.expectedParent) << c.name;
@@ -163,7 +165,7 @@ TEST_F(OptionFormTest, ControlsLieInTheirParentsWhereTheDesignPutsThem) {
 std::vector<testsupport::LayoutPart> DialogParts(const TfrmOption& form) {
   using wintest::Part;
   return {
-      Part("pageOption", "form", form.pageOption, DesignBox(8, 8, 201, 161)),
+      Part("pageOption", "form", form.pageOption, DesignBox(8, 8, 201, 191)),
       Part("Label1", "TabSheet1", form.Label1, DesignBox(8, 16, 91, 12), true),
       Part("edtSaveDir", "TabSheet1", form.edtSaveDir, DesignBox(8, 32, 137, 24)),
       Part("Button1", "TabSheet1", form.Button1, DesignBox(152, 32, 33, 25)),
@@ -175,10 +177,11 @@ std::vector<testsupport::LayoutPart> DialogParts(const TfrmOption& form) {
       Part("chkWatchIE", "TabSheet3", form.chkWatchIE, DesignBox(8, 16, 177, 17)),
       Part("chkWatchWindows", "TabSheet3", form.chkWatchWindows, DesignBox(8, 36, 177, 30)),
       Part("chkWatchFirefox", "TabSheet3", form.chkWatchFirefox, DesignBox(8, 69, 177, 17)),
-      Part("chkRunAtSignIn", "TabSheet3", form.chkRunAtSignIn, DesignBox(8, 96, 177, 30)),
-      Part("Bevel1", "form", form.Bevel1, DesignBox(0, 176, 217, 9)),
-      Part("btnOK", "form", form.btnOK, DesignBox(112, 184, 97, 25)),
-      Part("btnCancel", "form", form.btnCancel, DesignBox(7, 184, 97, 25)),
+      Part("chkWatchSpotlight", "TabSheet3", form.chkWatchSpotlight, DesignBox(8, 89, 177, 30)),
+      Part("chkRunAtSignIn", "TabSheet3", form.chkRunAtSignIn, DesignBox(8, 126, 177, 30)),
+      Part("Bevel1", "form", form.Bevel1, DesignBox(0, 206, 217, 9)),
+      Part("btnOK", "form", form.btnOK, DesignBox(112, 214, 97, 25)),
+      Part("btnCancel", "form", form.btnCancel, DesignBox(7, 214, 97, 25)),
   };
 }
 
@@ -191,7 +194,7 @@ std::vector<testsupport::LayoutParent> DialogHolders(const TfrmOption& form, int
     return testsupport::LayoutParent{name, client,
                                      RECT{0, 0, ::MulDiv(client.right, 96, dpi), ::MulDiv(client.bottom, 96, dpi)}};
   };
-  return {wintest::Holder("form", form.Handle(), DesignBox(0, 0, 216, 214)), page("TabSheet1", form.TabSheet1),
+  return {wintest::Holder("form", form.Handle(), DesignBox(0, 0, 216, 244)), page("TabSheet1", form.TabSheet1),
           page("TabSheet2", form.TabSheet2), page("TabSheet3", form.TabSheet3),
           wintest::Holder("Panel4", form.Panel4.Handle(), DesignBox(0, 0, 101, 101))};
 }
@@ -208,12 +211,12 @@ TEST_F(OptionFormTest, MovedToAMonitorOfAnotherScaleItIsLaidOutAgainForIt) {
     SIZE asked{};
     EXPECT_TRUE(::SendMessageA(window, 0x02E4, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&asked)));
     EXPECT_GT(asked.cx, ScaledLength(216, dpi));
-    EXPECT_GT(asked.cy, ScaledLength(214, dpi));
+    EXPECT_GT(asked.cy, ScaledLength(244, dpi));
     wintest::MoveToDpi(form_, dpi, POINT{dpi, dpi / 2});
     EXPECT_EQ(wintest::ScreenCorner(window), std::to_string(dpi) + "," + std::to_string(dpi / 2))
         << "at the system's suggested place";
     EXPECT_EQ(wintest::ClientSize(window),
-              std::to_string(ScaledLength(216, dpi)) + "x" + std::to_string(ScaledLength(214, dpi)));
+              std::to_string(ScaledLength(216, dpi)) + "x" + std::to_string(ScaledLength(244, dpi)));
     EXPECT_EQ(wintest::FontHeight(form_.Font()), -ScaledLength(12, dpi));
     EXPECT_EQ(wintest::FontHeight(form_.edtSaveDir.Font()), -ScaledLength(16, dpi));
     EXPECT_EQ(wintest::FontHeight(form_.Label1.Font()), -ScaledLength(12, dpi));
@@ -228,7 +231,7 @@ TEST_F(OptionFormTest, MovedToAMonitorOfAnotherScaleItIsLaidOutAgainForIt) {
       EXPECT_EQ(PlaceOf(*page), wintest::Text(display));
     }
   }
-  EXPECT_EQ(wintest::ClientSize(window), "216x214");
+  EXPECT_EQ(wintest::ClientSize(window), "216x244");
 }
 
 BOOL CALLBACK CollectTabStrip(HWND window, LPARAM found) {
@@ -328,12 +331,13 @@ TEST_F(OptionFormTest, OkIsTheDefaultButtonAndNoButtonAnswersEscape) {
 
 // The check boxes of the watch page, in their tab order.
 std::vector<const TCheckBox*> WatchPageBoxes(const TfrmOption& form) {
-  return {&form.chkWatchIE, &form.chkWatchWindows, &form.chkWatchFirefox, &form.chkRunAtSignIn};
+  return {&form.chkWatchIE, &form.chkWatchWindows, &form.chkWatchFirefox, &form.chkWatchSpotlight,
+          &form.chkRunAtSignIn};
 }
 
 TEST_F(OptionFormTest, WatchPageHasACheckBoxPerSourceAndOneForSignInInTabOrder) {
   const char* const captions[] = {"Internet Explorer の壁紙", "Windows のデスクトップの背景", "Firefox の壁紙",
-                                  "Windows の起動時に Tapestra を起動する"};
+                                  "Windows スポットライトの画像 (ロック画面)", "Windows の起動時に Tapestra を起動する"};
   const auto boxes = WatchPageBoxes(form_);
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const HWND box = boxes[i]->Handle();
@@ -359,7 +363,7 @@ TEST_F(OptionFormTest, WatchPageHasACheckBoxPerSourceAndOneForSignInInTabOrder) 
     EXPECT_TRUE(::EqualRect(&inside, &place)) << check->Caption() << " at " << wintest::Text(place)
                                                << " leaves the page " << wintest::Text(page);
   }
-  for (const TCheckBox* wrapped : {&form_.chkWatchWindows, &form_.chkRunAtSignIn}) {
+  for (const TCheckBox* wrapped : {&form_.chkWatchWindows, &form_.chkWatchSpotlight, &form_.chkRunAtSignIn}) {
     EXPECT_TRUE(wintest::HasStyle(wrapped->Handle(), BS_MULTILINE)) << wrapped->Caption() << " may wrap";
   }
   // The pages come before the buttons below them.
@@ -443,16 +447,19 @@ TEST_F(OptionFormTest, CheckBoxesTickWithAClickOrTheSpaceBarAndTakeWhatTheyAreGi
   form_.chkWatchIE.SetChecked(true);
   form_.chkWatchWindows.SetChecked(false);
   form_.chkWatchFirefox.SetChecked(true);
+  form_.chkWatchSpotlight.SetChecked(false);
   form_.chkRunAtSignIn.SetChecked(false);
   EXPECT_TRUE(form_.chkWatchIE.Checked());
   EXPECT_FALSE(form_.chkWatchWindows.Checked());
   const HWND firefox = form_.chkWatchFirefox.Handle();
-  ShowModalScripted(form_, {ClickTab(2), Click(form_.chkWatchIE.Handle()), Click(form_.chkRunAtSignIn.Handle()),
+  ShowModalScripted(form_, {ClickTab(2), Click(form_.chkWatchIE.Handle()), Click(form_.chkWatchSpotlight.Handle()),
+                            Click(form_.chkRunAtSignIn.Handle()),
                             Do([firefox] { ::SetFocus(firefox); }), Post(firefox, WM_KEYDOWN, VK_SPACE, 1),
                             Post(firefox, WM_KEYUP, VK_SPACE, 0xC0000001), ClickOk()});
   EXPECT_FALSE(form_.chkWatchIE.Checked());
   EXPECT_FALSE(form_.chkWatchWindows.Checked()) << "untouched";
   EXPECT_FALSE(form_.chkWatchFirefox.Checked()) << "the space bar";
+  EXPECT_TRUE(form_.chkWatchSpotlight.Checked());
   EXPECT_TRUE(form_.chkRunAtSignIn.Checked());
 }
 
