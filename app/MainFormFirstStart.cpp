@@ -9,6 +9,7 @@
 #include "capture/PictureArchive.h"
 #include "capture/RecentBackgrounds.h"
 #include "capture/WindowsWall.h"
+#include "classlib/Exceptions.h"
 #include "classlib/FileSystem.h"
 #include "classlib/UiText.h"
 
@@ -32,7 +33,12 @@ void TfrmMain::SaveRecentBackgrounds() {
     ShowCapture(outcome.last, {}, FormatText(Texts().noticeSavedCount, std::to_string(outcome.archived)));
   }
   // Written now, not at exit: a run that is ended without its settings must
-  // not make the scan again.
-  if (outcome.done) FIniFile->WriteBool(kFirstStartSection, kRecentBackgroundsKey, true);
+  // not make the scan again. An option.ini that cannot be written is reported
+  // at exit, as ever; here it only costs the next start the same scan, whose
+  // pictures are then duplicates.
+  try {
+    if (outcome.done) FIniFile->WriteBool(kFirstStartSection, kRecentBackgroundsKey, true);
+  } catch (const EIniFileException&) {
+  }
   if (outcome.failure) std::rethrow_exception(outcome.failure);
 }
