@@ -73,9 +73,12 @@ std::vector<std::string> ReadRecentBackgrounds() {
     return paths;
   }
   RegistryKey key(opened);
+  // The digit set by hand: a wide number's formatting would bring in the
+  // runtime's whole wide printf for five names.
+  wchar_t name[] = L"BackgroundHistoryPath0";
   for (int i = 0; i < kRecentBackgroundCount; ++i) {
-    const std::wstring name = L"BackgroundHistoryPath" + std::to_wstring(i);
-    paths[static_cast<std::size_t>(i)] = ToSystemCodePage(ReadTextValue(key.get(), name.c_str()));
+    name[sizeof name / sizeof name[0] - 2] = static_cast<wchar_t>(L'0' + i);
+    paths[static_cast<std::size_t>(i)] = ToSystemCodePage(ReadTextValue(key.get(), name));
   }
   return paths;
 }
